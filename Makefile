@@ -1,0 +1,41 @@
+# The two commands a newcomer needs are `make demo` and `make test`; each installs what is
+# missing and builds what it needs. The other targets are for development.
+
+FUZZ_SECONDS ?= 60
+CMAKE_FLAGS := $(if $(CI),-DWARNINGS_AS_ERRORS=ON,)
+
+.PHONY: all bootstrap build test unit-tests fuzz-smoke fuzz bench demo screenshots package clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	cmake --preset release $(CMAKE_FLAGS)
+	cmake --build --preset release
+
+unit-tests: bootstrap
+	cmake --preset asan $(CMAKE_FLAGS)
+	cmake --build --preset asan
+	ctest --preset asan
+
+fuzz-smoke: bootstrap
+	scripts/fuzz 30
+
+test: unit-tests fuzz-smoke
+
+fuzz: bootstrap
+	scripts/fuzz $(FUZZ_SECONDS)
+
+bench: build
+	scripts/bench
+
+demo: build
+	scripts/demo
+
+screenshots: build
+	scripts/screenshots
+
+clean:
+	rm -rf build

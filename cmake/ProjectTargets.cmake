@@ -1,0 +1,50 @@
+# Helpers every folder uses to declare its tests, fuzz targets and benchmarks the same way.
+
+# add_unit_tests(NAME SOURCES ... LIBS ... [ENVIRONMENT VAR=VALUE ...])
+function(add_unit_tests name)
+  if(NOT BUILD_TESTING OR ENABLE_FUZZING)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()
+
+# add_benchmark(NAME SOURCES ... LIBS ...)
+function(add_benchmark name)
+  if(NOT BUILD_BENCHMARKS OR ENABLE_FUZZING)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+# add_fuzz_target(NAME SOURCE ... LIBS ... CORPUS DIR)
+# With ENABLE_FUZZING it is a libFuzzer program (build target fuzz_targets); otherwise it is
+# linked with a small replay main and ctest runs it over the stored corpus.
+if(ENABLE_FUZZING AND NOT TARGET fuzz_targets)
+  add_custom_target(fuzz_targets)
+endif()
+function(add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(ENABLE_FUZZING)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    add_dependencies(fuzz_targets ${name})
+  elseif(BUILD_TESTING)
+    add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/framework/tests/FuzzReplayMain.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS})
+    set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+    add_test(NAME ${name}_corpus COMMAND ${name}_replay ${ARG_CORPUS})
+  endif()
+endfunction()

@@ -1,0 +1,23 @@
+#include "framework/ErrorText.h"
+
+namespace fw {
+
+std::string ErrorBoxText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+std::string DefaultApplicationTitle(std::string_view programFileName, std::string_view delimiters)
+{
+    std::string title = ExtractFileName(programFileName, delimiters);
+    title = title.substr(0, title.find('.'));
+    for (std::size_t i = 1; i < title.size(); ++i)
+        if (title[i] >= 'A' && title[i] <= 'Z')
+            title[i] = static_cast<char>(title[i] - 'A' + 'a');
+    return title;
+}
+
+}  // namespace fw

@@ -1,0 +1,21 @@
+#pragma once
+// The texts the error box is made of, as plain rules so the command-line programs print
+// exactly what a window would show.
+
+#include <string>
+#include <string_view>
+
+#include "framework/FileNames.h"
+
+namespace fw {
+
+// The message with a full stop added when it is not empty and its last byte lies above the
+// full stop (0x2E): "Stream read error" gets one, "Cannot open file " does not.
+std::string ErrorBoxText(std::string_view message);
+
+// The title of a program that sets none: its file name without folder, cut before the first
+// full stop, every character after the first in lower case.
+std::string DefaultApplicationTitle(std::string_view programFileName,
+                                    std::string_view delimiters = PlatformPathDelimiters);
+
+}  // namespace fw

@@ -1,0 +1,17 @@
+#pragma once
+// The few questions the programs ask the operating system beyond files.
+
+#include <cstddef>
+#include <string>
+
+namespace fw {
+
+// The full path of the running program's executable file.
+std::string ProgramFileName();
+
+// Resizes buffer to size bytes. A large buffer that needs fresh memory is asked to be backed
+// by huge pages before it is first touched: faulting in 4 KiB pages one by one costs more
+// than the work done on them.
+void ResizeLargeBuffer(std::string& buffer, std::size_t size);
+
+}  // namespace fw

@@ -1,0 +1,56 @@
+#include "framework/ErrorText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct TextCase {
+    std::string in;
+    std::string out;
+};
+
+class ErrorBoxTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ErrorBoxTextTest, AddsFullStopOnlyAfterBytesAboveIt)
+{
+    EXPECT_EQ(fw::ErrorBoxText(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ErrorBoxTextTest,
+    testing::Values(
+        TextCase{"", ""},
+        TextCase{"Stream read error", "Stream read error."},
+        TextCase{"Cannot open file ", "Cannot open file "},        // space 0x20
+        TextCase{"Done.", "Done."},                                // full stop itself
+        TextCase{"size -", "size -"},                              // 0x2D
+        TextCase{"file /tmp/x/", "file /tmp/x/."},                 // 0x2F
+        TextCase{"ends in 9", "ends in 9."},
+        TextCase{std::string("nul\0", 4), std::string("nul\0", 4)},
+        TextCase{"byte \xB1", "byte \xB1."}));                     // compared unsigned
+
+struct TitleCase {
+    std::string programFile;
+    std::string delimiters;
+    std::string title;
+};
+
+class DefaultTitleTest : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(DefaultTitleTest, FileNameCutAtFirstDotRestLowerCase)
+{
+    EXPECT_EQ(fw::DefaultApplicationTitle(GetParam().programFile, GetParam().delimiters),
+              GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DefaultTitleTest,
+    testing::Values(
+        TitleCase{"C:\\Tools\\SORVANE.EXE", "\\/:", "Sorvane"},
+        TitleCase{"C:\\Tools\\Sorvane.v2.exe", "\\/:", "Sorvane"},
+        TitleCase{"D:sorvane.exe", "\\/:", "sorvane"},
+        TitleCase{"/usr/bin/sorvane", "/", "sorvane"},
+        TitleCase{"/opt/My.Dir/GapCheck", "/", "Gapcheck"},
+        TitleCase{"", "/", ""}));
+
+}  // namespace
