@@ -1,13 +1,19 @@
 # Helpers every folder uses to declare its tests, fuzz targets and benchmarks the same way.
 
-# add_unit_tests(NAME SOURCES ... LIBS ... [ENVIRONMENT VAR=VALUE ...])
+# add_unit_tests(NAME [GUI] SOURCES ... LIBS ... [ENVIRONMENT VAR=VALUE ...])
+# GUI tests get a main that makes the application object, on the offscreen platform.
 function(add_unit_tests name)
   if(NOT BUILD_TESTING OR ENABLE_FUZZING)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} framework_gui_testing GTest::gmock)
+    list(APPEND ARG_ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

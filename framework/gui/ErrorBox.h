@@ -1,0 +1,21 @@
+#pragma once
+// The error box: modal, one OK button, the stop icon, the application title as its caption
+// and the message with the full-stop rule as its text.
+
+#include <QString>
+
+#include <functional>
+#include <string_view>
+
+class QWidget;
+
+namespace fw::gui {
+
+void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view message);
+
+// Test seam: while set, the hook receives the caption and the finished text instead of a
+// box being shown. Pass nullptr to restore the box.
+using TErrorBoxHook = std::function<void(const QString& caption, const QString& text)>;
+void SetErrorBoxHook(TErrorBoxHook hook);
+
+}  // namespace fw::gui

@@ -1,0 +1,61 @@
+#include "framework/gui/FileDrop.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace fw::gui {
+
+TFileDropTarget::TFileDropTarget(QWidget& window, THandler handler)
+    : QObject(&window), handler_(std::move(handler))
+{
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        control->setAcceptDrops(true);
+        control->installEventFilter(this);
+    }
+}
+
+QStringList TFileDropTarget::LocalFileNames(const QMimeData* data)
+{
+    QStringList names;
+    if (data == nullptr || !data->hasUrls())
+        return names;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            names << url.toLocalFile();
+    return names;
+}
+
+bool TFileDropTarget::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!LocalFileNames(drag->mimeData()).isEmpty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList names = LocalFileNames(drop->mimeData());
+        if (!names.isEmpty()) {
+            drop->acceptProposedAction();
+            handler_(names);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace fw::gui

@@ -1,0 +1,61 @@
+#include "framework/gui/Form.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+
+#include "framework/gui/Application.h"
+
+namespace fw::gui {
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {}
+
+void TForm::SetDefaultButton(QPushButton* button)
+{
+    if (defaultButton_)
+        defaultButton_->setDefault(false);
+    defaultButton_ = button;
+    if (button)
+        button->setDefault(true);  // drawn as the default, as in a dialog
+}
+
+void TForm::RunGuarded(const std::function<void()>& handler)
+{
+    TApplication::Instance().Guard(handler);
+}
+
+void TForm::Update()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
+// An Enter that reaches the form was not used by the focused control: a single-line edit
+// passes it on, an editable memo keeps it.
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && defaultButton_ && defaultButton_->isEnabled()
+        && defaultButton_->isVisible()) {
+        defaultButton_->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    if (screenCenter_ && !shown_) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    shown_ = true;
+    QWidget::showEvent(event);
+}
+
+}  // namespace fw::gui

@@ -1,0 +1,77 @@
+#pragma once
+// Stand-ins for the error box and the file dialogs in window tests: the error boxes are
+// recorded, and each dialog is answered from a script while everything the window set on it
+// is kept for the test to look at.
+
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "framework/gui/ErrorBox.h"
+#include "framework/gui/FileDialogs.h"
+
+namespace fw::gui::testing {
+
+class ErrorBoxRecorder {
+public:
+    struct Box {
+        QString Caption;
+        QString Text;
+    };
+
+    ErrorBoxRecorder()
+    {
+        SetErrorBoxHook([this](const QString& caption, const QString& text) { Boxes.push_back({caption, text}); });
+    }
+    ~ErrorBoxRecorder() { SetErrorBoxHook(nullptr); }
+    ErrorBoxRecorder(const ErrorBoxRecorder&) = delete;
+    ErrorBoxRecorder& operator=(const ErrorBoxRecorder&) = delete;
+
+    std::vector<Box> Boxes;
+};
+
+class DialogScript {
+public:
+    struct Seen {
+        TFileDialogKind Kind;
+        QString Title;
+        QString Filter;
+        QString DefaultExt;
+        TOpenOptions Options;
+        QString FileName;
+        QString InitialDir;
+    };
+
+    DialogScript()
+    {
+        TFileDialog::SetExecuteHook([this](TFileDialog& dialog) {
+            Dialogs.push_back({dialog.Kind(), dialog.Title, dialog.Filter, dialog.DefaultExt, dialog.Options,
+                               dialog.FileName, dialog.InitialDir});
+            if (answers_.empty())
+                throw std::logic_error("a dialog was shown that the test did not expect");
+            const std::optional<QString> answer = answers_.front();
+            answers_.pop_front();
+            if (answer)
+                dialog.FileName = *answer;
+            return answer.has_value();
+        });
+    }
+    ~DialogScript() { TFileDialog::SetExecuteHook(nullptr); }
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    // The next dialog is confirmed with this file name.
+    void Confirm(const QString& fileName) { answers_.push_back(fileName); }
+    // The next dialog is cancelled.
+    void Cancel() { answers_.push_back(std::nullopt); }
+
+    std::vector<Seen> Dialogs;
+
+private:
+    std::deque<std::optional<QString>> answers_;
+};
+
+}  // namespace fw::gui::testing

@@ -1,0 +1,55 @@
+#include "framework/gui/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "framework/Exception.h"
+#include "framework/ErrorText.h"
+#include "framework/Platform.h"
+#include "framework/gui/FileNameText.h"
+#include "framework/gui/testing/GuiTestSeams.h"
+
+namespace {
+
+using fw::gui::TApplication;
+using fw::gui::testing::ErrorBoxRecorder;
+
+TEST(Application, GuardShowsTheMessageWithTheTitleAndGoesOn)
+{
+    ErrorBoxRecorder boxes;
+    TApplication& application = TApplication::Instance();
+    application.SetTitle("Ambrel");
+    bool after = false;
+    application.Guard([] { throw fw::EReadError(); });
+    application.Guard([] { throw fw::EFOpenError(""); });
+    application.Guard([&] { after = true; });
+    application.SetTitle(QString());
+
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[0].Caption, "Ambrel");
+    EXPECT_EQ(boxes.Boxes[0].Text, "Stream read error.");
+    EXPECT_EQ(boxes.Boxes[1].Text, "Cannot open file ");
+    EXPECT_TRUE(after);
+}
+
+TEST(Application, WithoutATitleTheProgramFileNameIsTheCaption)
+{
+    ErrorBoxRecorder boxes;
+    TApplication& application = TApplication::Instance();
+    EXPECT_EQ(application.Title(), fw::gui::FromFileNameBytes(fw::DefaultApplicationTitle(fw::ProgramFileName())));
+    EXPECT_EQ(application.Title(), "framework_gui_tests");
+    application.Guard([] { throw std::runtime_error("plain"); });
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Caption, "framework_gui_tests");
+}
+
+TEST(Application, MessageBytesThatAreNotTextAreShownNotDropped)
+{
+    ErrorBoxRecorder boxes;
+    TApplication::Instance().Guard([] { throw fw::EFOpenError("/tmp/a\xff" "b"); });
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, QString("Cannot open file /tmp/a") + QChar(0xFFFD) + "b.");
+}
+
+}  // namespace
