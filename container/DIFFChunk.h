@@ -73,6 +73,14 @@ protected:
     // The virtual factory behind NewChunk: an empty object of this chunk's dynamic class.
     // A derived class overrides it to return its own type.
     virtual std::unique_ptr<TDIFFChunk> NewEmpty() const;
+
+private:
+    // The parser behind LoadFromString, at the given nesting level (the top-level chunk is
+    // level 1). It fills this chunk only when the whole input has passed.
+    void Parse(std::string_view bytes, std::uint32_t level);
+    // A child's stream load: the chunk at the stream's position, parsed in place over the
+    // parent's bytes; the stream then stands after it.
+    void LoadNested(fw::TBytesViewStream& stream, std::uint32_t level);
 };
 
 template <class T>

@@ -1,0 +1,84 @@
+// TDIFFChunk: the writer.
+#include <string>
+#include <vector>
+
+#include "container/DIFFChunk.h"
+#include "container/DIFFErrors.h"
+#include "container/DIFFFormat.h"
+#include "container/DIFFPacking.h"
+
+namespace diffchunks {
+
+namespace {
+
+std::uint64_t HeaderBlockSize(const THeaderEntries& headers)
+{
+    if (headers.empty())
+        return 0;
+    std::uint64_t size = BlockHeadSize;
+    for (const THeaderEntry& entry : headers)
+        size += WordSize + entry.Name.size() + WordSize + entry.Value.size();
+    return size;
+}
+
+std::uint64_t ChunkListBlockSize(const std::vector<std::string>& children)
+{
+    if (children.empty())
+        return 0;
+    std::uint64_t size = BlockHeadSize;
+    for (const std::string& child : children)
+        size += child.size();
+    return size;
+}
+
+}  // namespace
+
+std::string TDIFFChunk::SaveToString() const
+{
+    // Children first, each through its own (possibly overridden) writer: a bad tag below is
+    // reported before this chunk's own.
+    std::vector<std::string> children;
+    children.reserve(Chunks.size());
+    for (const auto& child : Chunks)
+        children.push_back(child->SaveToString());
+
+    const std::uint32_t word = PackChunkWord(Tag, !children.empty(), !Headers.empty());
+    const std::uint64_t headerSize = HeaderBlockSize(Headers);
+    const std::uint64_t chunkListSize = ChunkListBlockSize(children);
+    const std::uint64_t payloadLength = headerSize + chunkListSize + Data.size();
+    // Every length inside the payload is smaller than the payload's own, so this one test
+    // keeps them all in their 32-bit words.
+    if (payloadLength > MaxPayloadLength)
+        throw EDIFFError("Payload of " + std::to_string(payloadLength) +
+                         " bytes is more than a DIFF chunk can hold. (During save of " + Tag + " chunk.)");
+
+    // One allocation of the exact size; the data is copied once, straight into it.
+    std::string out;
+    out.reserve(ChunkHeadSize + payloadLength);
+    AppendInteger(out, word);
+    AppendInteger(out, static_cast<std::uint32_t>(payloadLength));
+    if (headerSize != 0) {
+        AppendInteger(out, static_cast<std::uint32_t>(headerSize - WordSize));
+        AppendInteger(out, static_cast<std::uint32_t>(Headers.size()));
+        for (const THeaderEntry& entry : Headers) {
+            AppendString(out, entry.Name);
+            AppendString(out, entry.Value);
+        }
+    }
+    if (chunkListSize != 0) {
+        AppendInteger(out, static_cast<std::uint32_t>(chunkListSize - WordSize));
+        AppendInteger(out, static_cast<std::uint32_t>(children.size()));
+        for (const std::string& child : children)
+            out += child;
+    }
+    out += Data;
+    return out;
+}
+
+void TDIFFChunk::SaveToStream(fw::TStream& stream) const
+{
+    const std::string bytes = SaveToString();
+    stream.WriteBuffer(bytes.data(), bytes.size());
+}
+
+}  // namespace diffchunks
