@@ -14,4 +14,8 @@ std::string ProgramFileName();
 // than the work done on them.
 void ResizeLargeBuffer(std::string& buffer, std::size_t size);
 
+// Whether the open file descriptor fd (2 for standard error) is a terminal, where a
+// progress display may be drawn; a pipe or a file is not.
+bool IsTerminal(int fd);
+
 }  // namespace fw

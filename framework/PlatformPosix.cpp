@@ -35,6 +35,11 @@ void AdviseHugePages([[maybe_unused]] char* start, [[maybe_unused]] std::size_t 
 
 }  // namespace
 
+bool IsTerminal(int fd)
+{
+    return ::isatty(fd) == 1;
+}
+
 void ResizeLargeBuffer(std::string& buffer, std::size_t size)
 {
     if (size <= buffer.capacity() || size < 2 * HugePageSize) {

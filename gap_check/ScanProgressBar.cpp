@@ -1,0 +1,37 @@
+#include "gap_check/ScanProgressBar.h"
+
+#include <algorithm>
+
+namespace gapscan {
+
+std::string ProgressBarText(std::int64_t done, std::int64_t total, int barWidth)
+{
+    const double fraction = total > 0 ? std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0) : 1.0;
+    const int filled = static_cast<int>(fraction * barWidth);
+    const std::string percent = std::to_string(static_cast<int>(fraction * 100));
+    return "[" + std::string(static_cast<std::size_t>(filled), '#') +
+           std::string(static_cast<std::size_t>(barWidth - filled), '-') + "] " +
+           std::string(3 - percent.size(), ' ') + percent + "%";
+}
+
+void TScanProgressBar::Show(std::int64_t done)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (everDrawn_ && now - lastDrawing_ < RedrawInterval)
+        return;
+    report_.flush();
+    terminal_ << '\r' << ProgressBarText(done, total_, BarWidth) << std::flush;
+    drawn_ = everDrawn_ = true;
+    lastDrawing_ = now;
+}
+
+void TScanProgressBar::Erase()
+{
+    if (!drawn_)
+        return;
+    // Carriage return, then "erase to end of line" (ANSI), understood by every terminal here.
+    terminal_ << "\r\x1b[K" << std::flush;
+    drawn_ = false;
+}
+
+}  // namespace gapscan

@@ -1,0 +1,46 @@
+#pragma once
+// The progress bar sorvane-scan draws on a terminal while it scans: one line on standard
+// error, redrawn in place a few times a second at most and erased when the scan ends.
+
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace gapscan {
+
+// The bar for done of total words, barWidth characters between the brackets, then the
+// percentage: "[#######-------------]  35%". An empty total shows a full bar.
+std::string ProgressBarText(std::int64_t done, std::int64_t total, int barWidth);
+
+class TScanProgressBar {
+public:
+    // Draws on terminal; report is the stream the report lines go to, flushed before each
+    // drawing so that lines already made stand above the bar when both share one terminal.
+    TScanProgressBar(std::ostream& terminal, std::ostream& report) : terminal_(terminal), report_(report) {}
+    ~TScanProgressBar() { Erase(); }
+    TScanProgressBar(const TScanProgressBar&) = delete;
+    TScanProgressBar& operator=(const TScanProgressBar&) = delete;
+
+    void SetTotal(std::int64_t total) { total_ = total; }
+
+    // Shows done words: drawn at once the first time, afterwards only when the last drawing
+    // is old enough, so a fast scan does not spend its time on the terminal.
+    void Show(std::int64_t done);
+
+    // Clears the bar's line, if the bar is drawn, leaving the cursor at its start.
+    void Erase();
+
+private:
+    static constexpr std::chrono::milliseconds RedrawInterval{200};
+    static constexpr int BarWidth = 40;
+
+    std::ostream& terminal_;
+    std::ostream& report_;
+    std::int64_t total_ = 0;
+    bool drawn_ = false;
+    bool everDrawn_ = false;
+    std::chrono::steady_clock::time_point lastDrawing_;
+};
+
+}  // namespace gapscan

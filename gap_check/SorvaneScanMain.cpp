@@ -1,0 +1,74 @@
+// sorvane-scan FILE: the counter-gap scan from the command line. Prints the report lines as
+// the checker window shows them, one per line on standard output, and exits 0 when the count
+// never breaks, 1 when the report has a gap line, 2 when the scan or its arguments fail.
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "framework/ErrorText.h"
+#include "framework/Platform.h"
+#include "gap_check/GapScan.h"
+#include "gap_check/ReportLines.h"
+#include "gap_check/ScanProgressBar.h"
+
+namespace {
+
+constexpr int ExitCounting = 0;
+constexpr int ExitGaps = 1;
+constexpr int ExitFailed = 2;
+
+constexpr const char* ProgramName = "sorvane-scan";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app("Checks that the 32-bit little-endian words of a raw counter file count up by "
+                 "one, and prints the value it starts on, every place where the count jumps and "
+                 "the number of words, all numbers in hexadecimal.\n"
+                 "Exit status: 0 no jump, 1 at least one jump, 2 the scan failed.",
+                 ProgramName);
+    std::string fileName;
+    app.add_option("FILE", fileName, "raw counter file to scan")->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == 0)
+            return app.exit(error);
+        std::cerr << ProgramName << ": " << error.what() << "\n" << app.help();
+        return ExitFailed;
+    }
+
+    std::ios::sync_with_stdio(false);
+    std::unique_ptr<gapscan::TScanProgressBar> progress;
+    if (fw::IsTerminal(2))
+        progress = std::make_unique<gapscan::TScanProgressBar>(std::cerr, std::cout);
+
+    bool gapFound = false;
+    gapscan::TGapScanEvents events;
+    if (progress) {
+        events.OnWordCount = [&](std::int64_t count) { progress->SetTotal(count); };
+        events.OnBlock = [&](std::int64_t index) { progress->Show(index); };
+    }
+    events.OnLine = [&](const std::string& line) {
+        if (progress)
+            progress->Erase();
+        gapFound = gapFound || gapscan::IsGapLine(line);
+        std::cout << line << '\n';
+    };
+
+    try {
+        gapscan::ScanCounterFile(fileName, events);
+    } catch (const std::exception& error) {
+        progress.reset();
+        std::cout.flush();
+        std::cerr << ProgramName << ": " << fw::ErrorBoxText(error.what()) << '\n';
+        return ExitFailed;
+    }
+    progress.reset();
+    std::cout.flush();
+    return gapFound ? ExitGaps : ExitCounting;
+}

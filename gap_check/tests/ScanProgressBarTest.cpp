@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "gap_check/ScanProgressBar.h"
+
+namespace {
+
+struct TBarCase {
+    std::int64_t done;
+    std::int64_t total;
+    std::string text;
+};
+
+TEST(ProgressBarText, FillsInProportionToTheWordsDone)
+{
+    const TBarCase cases[] = {
+        {0, 100, "[----------]   0%"},
+        {35, 100, "[###-------]  35%"},
+        {65536, 131072, "[#####-----]  50%"},
+        {100, 100, "[##########] 100%"},
+        {0, 0, "[##########] 100%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gapscan::ProgressBarText(c.done, c.total, 10), c.text) << c.done << "/" << c.total;
+}
+
+TEST(ScanProgressBar, DrawsInPlaceAndErasesItsLineOnce)
+{
+    std::ostringstream terminal;
+    std::ostringstream report;
+    const std::string drawing = "\r" + gapscan::ProgressBarText(1, 4, 40);
+    {
+        gapscan::TScanProgressBar bar(terminal, report);
+        bar.SetTotal(4);
+        bar.Show(1);
+        EXPECT_EQ(terminal.str(), drawing);
+        bar.Erase();
+        bar.Erase();
+        EXPECT_EQ(terminal.str(), drawing + "\r\x1b[K");
+    }
+    EXPECT_EQ(terminal.str(), drawing + "\r\x1b[K");
+}
+
+TEST(ScanProgressBar, ErasesADrawnBarWhenDestroyed)
+{
+    std::ostringstream terminal;
+    std::ostringstream report;
+    {
+        gapscan::TScanProgressBar bar(terminal, report);
+        bar.Show(0);
+    }
+    EXPECT_EQ(terminal.str(), "\r" + gapscan::ProgressBarText(0, 0, 40) + "\r\x1b[K");
+}
+
+}  // namespace
