@@ -46,6 +46,21 @@ inline std::string Word(std::uint32_t value)
     return bytes;
 }
 
+// levels chunks each holding the next, GROUP outside and ITEM1 with the given data innermost.
+// Written from the outside in, so a deep nest costs no more than its size.
+inline std::string NestedChunks(std::uint32_t levels, std::string_view innermostData)
+{
+    std::string bytes;
+    bytes.reserve(16 * std::size_t{levels} + innermostData.size());
+    for (std::uint32_t level = 1; level < levels; ++level) {
+        const auto payload = static_cast<std::uint32_t>(16 * (levels - level) + innermostData.size());
+        bytes += Word(0xA6EA2B82) + Word(payload) + Word(payload - 4) + Word(1);
+    }
+    bytes += Word(0x4667AD88) + Word(static_cast<std::uint32_t>(innermostData.size()));
+    bytes += innermostData;
+    return bytes;
+}
+
 // The worked examples of the format, shared by the writer's and the reader's tests; the fuzz
 // targets' seed corpus holds the same bytes.
 
