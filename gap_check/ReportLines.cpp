@@ -2,22 +2,37 @@
 
 #include "gap_check/SignedHex.h"
 
+// Each line is appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a string
+// literal + std::string.
 namespace gapscan {
 
 std::string FirstValueLine(std::int32_t firstWord)
 {
-    return "Starts on " + FormatSignedHex(firstWord) + ".";
+    std::string line = "Starts on ";
+    line += FormatSignedHex(firstWord);
+    line += '.';
+    return line;
 }
 
 std::string GapLine(std::uint64_t index, std::int32_t gap, std::int32_t previousWord, std::int32_t word)
 {
-    return "[" + FormatIndexHex(index) + "] skipped " + FormatSignedHex(gap) + " from " +
-           FormatSignedHex(previousWord) + " to " + FormatSignedHex(word) + ".";
+    std::string line = "[";
+    line += FormatIndexHex(index);
+    line += "] skipped ";
+    line += FormatSignedHex(gap);
+    line += " from ";
+    line += FormatSignedHex(previousWord);
+    line += " to ";
+    line += FormatSignedHex(word);
+    line += '.';
+    return line;
 }
 
 std::string TotalLine(std::uint64_t wordCount)
 {
-    return FormatIndexHex(wordCount) + " total samples.";
+    std::string line = FormatIndexHex(wordCount);
+    line += " total samples.";
+    return line;
 }
 
 bool IsGapLine(std::string_view line)

@@ -4,14 +4,21 @@
 
 namespace gapscan {
 
+// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a string literal +
+// std::string.
 std::string ProgressBarText(std::int64_t done, std::int64_t total, int barWidth)
 {
     const double fraction = total > 0 ? std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0) : 1.0;
-    const int filled = static_cast<int>(fraction * barWidth);
+    const auto filled = static_cast<std::size_t>(fraction * barWidth);
     const std::string percent = std::to_string(static_cast<int>(fraction * 100));
-    return "[" + std::string(static_cast<std::size_t>(filled), '#') +
-           std::string(static_cast<std::size_t>(barWidth - filled), '-') + "] " +
-           std::string(3 - percent.size(), ' ') + percent + "%";
+    std::string text = "[";
+    text.append(filled, '#');
+    text.append(static_cast<std::size_t>(barWidth) - filled, '-');
+    text += "] ";
+    text.append(3 - percent.size(), ' ');
+    text += percent;
+    text += '%';
+    return text;
 }
 
 void TScanProgressBar::Show(std::int64_t done)

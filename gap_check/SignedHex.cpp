@@ -6,7 +6,9 @@ namespace {
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
-std::string UnsignedHex(std::uint64_t value)
+// The texts are built by appending to one string: GCC 12 at -O3 warns falsely (-Wrestrict)
+// on a string literal + std::string.
+void AppendUnsignedHex(std::string& text, std::uint64_t value)
 {
     char digits[16];
     char* start = digits + sizeof digits;
@@ -14,21 +16,27 @@ std::string UnsignedHex(std::uint64_t value)
         *--start = HexDigits[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    return std::string(start, digits + sizeof digits);
+    text.append(start, digits + sizeof digits);
 }
 
 }  // namespace
 
 std::string FormatSignedHex(std::int32_t value)
 {
+    std::string text;
     // Negating in unsigned arithmetic wraps, so -2^31 comes out as 0x80000000.
     const std::uint32_t bits = static_cast<std::uint32_t>(value);
-    return value < 0 ? "-" + UnsignedHex(0u - bits) : UnsignedHex(bits);
+    if (value < 0)
+        text += '-';
+    AppendUnsignedHex(text, value < 0 ? 0u - bits : bits);
+    return text;
 }
 
 std::string FormatIndexHex(std::uint64_t value)
 {
-    return UnsignedHex(value);
+    std::string text;
+    AppendUnsignedHex(text, value);
+    return text;
 }
 
 }  // namespace gapscan
