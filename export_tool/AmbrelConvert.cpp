@@ -1,0 +1,76 @@
+// ambrel-convert: the batch front end of the Ambrel conversion. Converts each raw log named
+// on the command line with the same routine as the window, to the name the window's save
+// dialog would propose or to the one --output gives.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "export_tool/RawLogConversion.h"
+#include "export_tool/RawWordDecoder.h"
+#include "export_tool/SourceDevice.h"
+#include "framework/ErrorText.h"
+#include "framework/FileNames.h"
+
+namespace {
+
+constexpr const char* ProgramName = "ambrel-convert";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Converts raw device logs into Analog DIFF Data (.adata) files.", ProgramName};
+
+    std::vector<std::string> deviceNames;
+    for (const auto& model : rawlog::SourceDevices)
+        deviceNames.emplace_back(model.Name);
+    std::string deviceName;
+    app.add_option("-d,--device", deviceName, "The device model that recorded the logs (any case)")
+        ->required()
+        ->transform(CLI::IsMember(deviceNames, CLI::ignore_case));
+    std::string outputName;
+    CLI::Option* outputOption = app.add_option(
+        "-o,--output", outputName, "The output file, for a single SOURCE (default: SOURCE with the extension .adata)");
+    bool verbose = false;
+    app.add_flag("-v,--verbose", verbose, "Print one line per converted file: source, output, words, scans");
+    std::vector<std::string> sources;
+    app.add_option("SOURCE", sources, "Raw log files (*.bin)")->required();
+
+    try {
+        app.parse(argc, argv);
+        if (outputOption->count() != 0 && sources.size() != 1)
+            throw CLI::ValidationError("--output", "allowed only with exactly one SOURCE");
+    } catch (const CLI::Success&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << ProgramName << ": " << e.what() << "\n\n" << app.help();
+        return 2;
+    }
+
+    // The transform has turned the name into the table's own spelling.
+    const auto row = std::find(deviceNames.begin(), deviceNames.end(), deviceName) - deviceNames.begin();
+    const rawlog::TSourceDevice device = rawlog::SourceDevices[static_cast<std::size_t>(row)].Device;
+    int status = 0;
+    for (const std::string& source : sources) {
+        const std::string output = outputOption->count() != 0 ? outputName : fw::ChangeFileExt(source, ".adata");
+        try {
+            const rawlog::TConversionSummary summary = rawlog::ConvertRawLog(source, device, output);
+            if (summary.WordsLeftOut != 0)
+                std::cerr << ProgramName << ": warning: " << source << ": only the first " << rawlog::MaxWords
+                          << " words were converted; " << summary.WordsLeftOut << " words were left out\n";
+            if (verbose)
+                std::cout << source << " -> " << output << ": " << summary.WordsConverted << " words, "
+                          << summary.ScanCount << " scans\n";
+        } catch (const std::exception& e) {
+            std::cerr << ProgramName << ": " << fw::ErrorBoxText(e.what()) << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}

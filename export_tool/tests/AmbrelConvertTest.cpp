@@ -1,0 +1,180 @@
+// ambrel-convert run as a program on files in a temporary folder.
+#include <sys/wait.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "export_tool/AdataChunk.h"
+#include "export_tool/tests/RawWords.h"
+#include "framework/testing/TempFolder.h"
+
+namespace rawlog {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using namespace rawlog::testwords;
+using fw::testing::TempFolder;
+
+struct TRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string AdataBytes(const std::string& raw, TSourceDevice device)
+{
+    return BuildAdataChunk(std::string(raw), device)->SaveToString();
+}
+
+class AmbrelConvertTest : public ::testing::Test {
+protected:
+    // Runs the program with the arguments in the test folder. prelude is shell text run
+    // before it, in the same shell.
+    TRun Run(const std::vector<std::string>& arguments, const std::string& prelude = "") const
+    {
+        std::string command = "cd '" + folder.Path().string() + "' && " + prelude + " exec '" AMBREL_CONVERT "'";
+        for (const std::string& argument : arguments)
+            command += " '" + argument + "'";
+        const std::string out = capture.PathOf("stdout");
+        const std::string err = capture.PathOf("stderr");
+        command += " >'" + out + "' 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempFolder::Read(out), TempFolder::Read(err)};
+    }
+
+    std::set<std::string> FolderContents() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    TempFolder folder;
+    TempFolder capture;
+    const std::string kestrelLog = WordBytes({0x000, 0x00100000, 0x000, 0x00100000, 0x000});
+    const std::string tamsinLog = WordBytes({0x00100001, 0x00200002, 0x80300003});
+};
+
+TEST_F(AmbrelConvertTest, ConvertsEachSourceBesideItQuietly)
+{
+    folder.Write("a.bin", tamsinLog);
+    folder.Write("b.log", tamsinLog + "\x07");
+
+    const TRun run = Run({"--device", "tAMSIN-16", "a.bin", "b.log"});
+
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("a.adata")), AdataBytes(tamsinLog, sdTamsin16));
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("b.adata")), AdataBytes(tamsinLog, sdTamsin16));
+}
+
+TEST_F(AmbrelConvertTest, OutputOptionNamesTheOutput)
+{
+    folder.Write("a.bin", kestrelLog);
+    const TRun run = Run({"-d", "kestrel", "-o", "result.dat", "a.bin"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"a.bin", "result.dat"}));
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("result.dat")), AdataBytes(kestrelLog, sdKestrel));
+}
+
+TEST_F(AmbrelConvertTest, VerbosePrintsOneLinePerFile)
+{
+    folder.Write("k.bin", kestrelLog);
+    folder.Write("t.bin", kestrelLog);
+    const TRun run = Run({"--verbose", "-d", "KESTREL", "k.bin", "t.bin"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "k.bin -> k.adata: 5 words, 3 scans\nt.bin -> t.adata: 5 words, 3 scans\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(AmbrelConvertTest, BatchGoesOnPastAFailingSourceAndExits1)
+{
+    folder.Write("a.bin", kestrelLog);
+    folder.Write("c.bin", kestrelLog);
+
+    const TRun run = Run({"-d", "Tamsin-8", "a.bin", "missing.bin", "c.bin"});
+
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "ambrel-convert: Cannot open file missing.bin.\n");
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"a.bin", "a.adata", "c.bin", "c.adata"}));
+}
+
+TEST_F(AmbrelConvertTest, WarnsOfWordsLeftOutPastTheLimit)
+{
+    const std::string converted(4 * MaxWords, '\0');
+    folder.Write("big.bin", converted + std::string(4 * 5 + 3, '\0'));
+    const TRun run = Run({"-d", "Kestrel", "big.bin"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err,
+              "ambrel-convert: warning: big.bin: only the first 8388608 words were converted; "
+              "5 words were left out\n");
+    EXPECT_EQ(fs::file_size(folder.PathOf("big.adata")), AdataBytes(converted, sdKestrel).size());
+}
+
+TEST_F(AmbrelConvertTest, WriteFailureLeavesTheOldOutputIntact)
+{
+    // A file-size limit stops the write part-way, and binds root as well. With SIGXFSZ
+    // ignored the write reports the failure instead of ending the program.
+    folder.Write("log.bin", WordBytes(Repeated(0x00100000, 64 * 1024)));
+    folder.Write("log.adata", "the previous output");
+
+    const TRun run = Run({"-d", "Kestrel", "log.bin"}, "trap '' XFSZ; ulimit -f 16;");
+
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "ambrel-convert: Stream write error.\n");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("log.adata")), "the previous output");
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"log.bin", "log.adata"}));
+}
+
+struct TUsageCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::string FirstLine;
+};
+
+TEST_F(AmbrelConvertTest, UsageErrorsPrintUsageAndExit2)
+{
+    folder.Write("a.bin", kestrelLog);
+    folder.Write("b.bin", kestrelLog);
+    const std::vector<TUsageCase> cases = {
+        {"no arguments", {}, "ambrel-convert: --device is required"},
+        {"no device", {"a.bin"}, "ambrel-convert: --device is required"},
+        {"unknown device", {"-d", "Falcon", "a.bin"},
+         "ambrel-convert: --device: Falcon not in {Kestrel,Tamsin-8,Tamsin-16}"},
+        {"no source", {"-d", "Kestrel"}, "ambrel-convert: SOURCE is required"},
+        {"output with two sources", {"-d", "Kestrel", "-o", "x.adata", "a.bin", "b.bin"},
+         "ambrel-convert: --output: allowed only with exactly one SOURCE"},
+        {"unknown option", {"-d", "Kestrel", "--fast", "a.bin"},
+         "ambrel-convert: The following argument was not expected: --fast"},
+    };
+    for (const TUsageCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        const TRun run = Run(row.Arguments);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_THAT(run.Err, StartsWith(row.FirstLine + "\n"));
+        EXPECT_THAT(run.Err, HasSubstr("Usage: ambrel-convert"));
+        EXPECT_EQ(FolderContents(), (std::set<std::string>{"a.bin", "b.bin"}));
+    }
+}
+
+TEST_F(AmbrelConvertTest, HelpPrintsUsageOnStdout)
+{
+    const TRun run = Run({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_THAT(run.Out, HasSubstr("Usage: ambrel-convert"));
+    EXPECT_THAT(run.Out, HasSubstr("{Kestrel,Tamsin-8,Tamsin-16}"));
+    EXPECT_EQ(run.Err, "");
+}
+
+}  // namespace
+}  // namespace rawlog

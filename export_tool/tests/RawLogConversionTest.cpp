@@ -1,0 +1,172 @@
+#include "export_tool/RawLogConversion.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "export_tool/AdataChunk.h"
+#include "export_tool/RawLogFile.h"
+#include "export_tool/tests/RawWords.h"
+#include "framework/Exception.h"
+#include "framework/testing/TempFolder.h"
+
+namespace rawlog {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+using namespace rawlog::testwords;
+
+// The bytes an ".adata" file of this raw log must hold.
+std::string AdataBytes(const std::string& raw, TSourceDevice device)
+{
+    return BuildAdataChunk(std::string(raw), device)->SaveToString();
+}
+
+class RawLogConversionTest : public ::testing::Test {
+protected:
+    std::set<std::string> FolderContents() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fw::testing::TempFolder folder;
+    const std::string raw = WordBytes({0x00100001, 0x80200002, 0x00300003, 0x00B00004});
+};
+
+TEST_F(RawLogConversionTest, WritesTheAdataChunkOfTheSource)
+{
+    const std::string source = folder.Write("log.bin", raw);
+    const std::string output = folder.PathOf("log.adata");
+
+    const TConversionSummary summary = ConvertRawLog(source, sdTamsin16, output);
+
+    EXPECT_EQ(fw::testing::TempFolder::Read(output), AdataBytes(raw, sdTamsin16));
+    EXPECT_EQ(summary.WordsConverted, 3u);
+    EXPECT_EQ(summary.ScanCount, 1u);
+    EXPECT_EQ(summary.WordsLeftOut, 0u);
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"log.bin", "log.adata"}));
+}
+
+TEST_F(RawLogConversionTest, OutputMayBeTheSourceItself)
+{
+    const std::string source = folder.Write("log.bin", raw);
+    ConvertRawLog(source, sdKestrel, source);
+    EXPECT_EQ(fw::testing::TempFolder::Read(source), AdataBytes(raw, sdKestrel));
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"log.bin"}));
+}
+
+TEST_F(RawLogConversionTest, ReadsNoMoreThanTheWordLimitOfALargerSource)
+{
+    // Three words and two bytes past the limit, each word distinct, so a word read past
+    // the limit would show in the data.
+    TWords words(MaxWords + 3);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<std::uint32_t>(i) & 0x07F0FFFF;
+    const std::string large = WordBytes(words) + "\x01\x02";
+    const std::string source = folder.Write("large.bin", large);
+
+    const TSourceBytes read = ReadWholeFile(source);
+    EXPECT_EQ(read.Bytes.size(), 4 * MaxWords);
+    EXPECT_EQ(read.FileSize, large.size());
+
+    const std::string output = folder.PathOf("large.adata");
+    const TConversionSummary summary = ConvertRawLog(source, sdKestrel, output);
+    EXPECT_EQ(summary.WordsConverted, MaxWords);
+    EXPECT_EQ(summary.WordsLeftOut, 3u);
+    EXPECT_EQ(fw::testing::TempFolder::Read(output), AdataBytes(large, sdKestrel));
+}
+
+TEST_F(RawLogConversionTest, ReplacedOutputKeepsItsPermissions)
+{
+    const std::string source = folder.Write("log.bin", raw);
+    const std::string output = folder.Write("log.adata", "old");
+    fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    ConvertRawLog(source, sdKestrel, output);
+
+    EXPECT_EQ(fs::status(output).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fw::testing::TempFolder::Read(output), AdataBytes(raw, sdKestrel));
+}
+
+TEST_F(RawLogConversionTest, OutputThroughASymbolicLinkReplacesTheFileItNames)
+{
+    const std::string source = folder.Write("log.bin", raw);
+    const std::string target = folder.Write("target.adata", "old");
+    const std::string link = folder.PathOf("link.adata");
+    fs::create_symlink("target.adata", link);
+
+    ConvertRawLog(source, sdKestrel, link);
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fw::testing::TempFolder::Read(target), AdataBytes(raw, sdKestrel));
+}
+
+TEST_F(RawLogConversionTest, MissingSourceFailsAndCreatesNothing)
+{
+    const std::string source = folder.PathOf("missing.bin");
+    const std::string output = folder.PathOf("missing.adata");
+    EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, output); },
+                ThrowsMessage<fw::EFOpenError>(StrEq("Cannot open file " + source)));
+    EXPECT_THAT([&] { ConvertRawLog("", sdKestrel, output); },
+                ThrowsMessage<fw::EFOpenError>(StrEq("Cannot open file ")));
+    EXPECT_THAT([&] { ConvertRawLog(folder.Path().string(), sdKestrel, output); },
+                ThrowsMessage<fw::EFOpenError>(StrEq("Cannot open file " + folder.Path().string())));
+    EXPECT_TRUE(FolderContents().empty());
+}
+
+TEST_F(RawLogConversionTest, OutputInAMissingFolderCannotBeCreated)
+{
+    const std::string source = folder.Write("log.bin", raw);
+    const std::string output = folder.PathOf("no-such-folder/log.adata");
+    EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, output); },
+                ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + output)));
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"log.bin"}));
+}
+
+TEST_F(RawLogConversionTest, FailedReplacementLeavesWhatHadTheOutputNameAsItWas)
+{
+    // No one, root included, can rename a file over a folder. The new file is complete by
+    // then, so this is the last step that can go wrong.
+    const std::string source = folder.Write("log.bin", raw);
+    const std::string output = folder.PathOf("out");
+    fs::create_directory(output);
+    folder.Write("out/kept", "old");
+
+    EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, output); },
+                ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + output)));
+    EXPECT_EQ(fw::testing::TempFolder::Read(folder.PathOf("out/kept")), "old");
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"log.bin", "out"}));
+}
+
+// A stream that promises more bytes than it delivers, as a file that shrinks while it is read.
+class TShrinkingStream final : public fw::TStream {
+public:
+    explicit TShrinkingStream(std::string bytes, std::int64_t claimedSize)
+        : bytes_(std::move(bytes)), claimedSize_(claimedSize) {}
+    std::int64_t Position() const override { return bytes_.Position(); }
+    std::int64_t Size() const override { return claimedSize_; }
+    void SetPosition(std::int64_t position) override { bytes_.SetPosition(position); }
+    std::size_t Read(void* buffer, std::size_t count) override { return bytes_.Read(buffer, count); }
+    std::size_t Write(const void* buffer, std::size_t count) override { return bytes_.Write(buffer, count); }
+
+private:
+    fw::TStringStream bytes_;
+    std::int64_t claimedSize_;
+};
+
+TEST(RawLogFileTest, ShortReadFails)
+{
+    TShrinkingStream stream(WordBytes({1, 2}), 12);
+    EXPECT_THAT([&] { ReadSourceBytes(stream); }, ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
+}
+
+}  // namespace
+}  // namespace rawlog
