@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/LittleEndian.h"
 #include "gap_check/CountingRun.h"
 #include "gap_check/ReportLines.h"
 

@@ -5,3 +5,14 @@ target_link_libraries(sorvane_window PUBLIC gapscan framework_gui)
 
 add_executable(sorvane SorvaneMain.cpp)
 target_link_libraries(sorvane PRIVATE sorvane_window)
+
+add_unit_tests(sorvane_window_tests GUI
+  SOURCES
+    tests/MainUnitTest.cpp
+    tests/ProgressScaleTest.cpp
+  LIBS sorvane_window)
+if(TARGET sorvane_window_tests)
+  # The memo must show what the command-line scan prints, so the tests run it.
+  add_dependencies(sorvane_window_tests sorvane-scan)
+  target_compile_definitions(sorvane_window_tests PRIVATE SORVANE_SCAN_PROGRAM="$<TARGET_FILE:sorvane-scan>")
+endif()

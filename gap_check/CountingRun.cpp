@@ -1,0 +1,36 @@
+#include "gap_check/CountingRun.h"
+
+#include "framework/LittleEndian.h"
+
+// Every word of a scan passes through this one loop, so it is kept branch-free over fixed
+// strides for the compiler to vectorise, and single words are looked at only in the stride
+// that breaks. The baseline x86-64 vectors are half as wide as AVX2's, which is what keeps
+// the scan at the speed of reading a cached file; GCC and Clang on x86-64 ELF systems build
+// both and pick one when the program loads. Elsewhere the one portable build remains.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__)
+#define GAPSCAN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define GAPSCAN_VECTOR_CLONES
+#endif
+
+namespace gapscan {
+
+GAPSCAN_VECTOR_CLONES
+std::size_t CountingRunLength(const unsigned char* bytes, std::size_t count, std::uint32_t first) noexcept
+{
+    std::size_t run = 0;
+    for (; count - run >= CountingStrideWords; run += CountingStrideWords) {
+        const unsigned char* stride = bytes + 4 * run;
+        const std::uint32_t strideFirst = first + static_cast<std::uint32_t>(run);
+        std::uint32_t differs = 0;
+        for (std::size_t i = 0; i < CountingStrideWords; ++i)
+            differs |= fw::GetLE32(stride + 4 * i) ^ (strideFirst + static_cast<std::uint32_t>(i));
+        if (differs != 0)
+            break;
+    }
+    while (run < count && fw::GetLE32(bytes + 4 * run) == first + static_cast<std::uint32_t>(run))
+        ++run;
+    return run;
+}
+
+}  // namespace gapscan

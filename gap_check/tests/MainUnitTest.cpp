@@ -1,0 +1,271 @@
+// The checker window, offscreen: its start state, scans run from "Go" (or Enter), what a
+// failure leaves in it, the progress bar at each block, and its placement on resize.
+#include "gap_check/MainUnit.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/LittleEndian.h"
+#include "framework/gui/Application.h"
+#include "framework/gui/Form.h"
+#include "framework/gui/testing/GuiTestSeams.h"
+#include "framework/testing/TempFolder.h"
+
+namespace {
+
+using fw::testing::TempFolder;
+using sorvane::TMainForm;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr int BlockWords = 65536;
+
+// Words first, first + 1, ... (wrapping) as little-endian bytes.
+std::string Counting(std::uint32_t first, std::size_t count)
+{
+    std::string bytes(4 * count, '\0');
+    for (std::size_t i = 0; i < count; ++i)
+        fw::PutLE32(bytes.data() + 4 * i, first + static_cast<std::uint32_t>(i));
+    return bytes;
+}
+
+class MainFormTest : public testing::Test {
+protected:
+    QStringList MemoLines() const
+    {
+        const QString text = form->ResultMemo->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split('\n');
+    }
+
+    void Go(const std::string& typed)
+    {
+        form->SourceEdit->setText(QString::fromStdString(typed));
+        form->GoButton->click();
+    }
+
+    // The bar as a failed open leaves it, and an empty memo.
+    void ExpectLeftAsTheOpenFailureFoundIt() const
+    {
+        EXPECT_THAT(MemoLines(), IsEmpty());
+        EXPECT_TRUE(form->MainProgress->isVisibleTo(form.get()));
+        EXPECT_EQ(form->MainProgress->value(), 0);
+    }
+
+    TempFolder folder;
+    fw::gui::testing::ErrorBoxRecorder boxes;
+    fw::gui::TFormPtr<TMainForm> form = fw::gui::CreateForm<TMainForm>();
+};
+
+QStringList ChildNames(const QWidget* parent)
+{
+    QStringList names;
+    for (const QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        names << child->objectName();
+    return names;
+}
+
+TEST_F(MainFormTest, StartsAsDesigned)
+{
+    EXPECT_EQ(form->objectName(), "MainForm");
+    EXPECT_EQ(form->windowTitle(), "Sorvane");
+    EXPECT_EQ(form->font().family(), "MS Sans Serif");
+    EXPECT_EQ(form->font().pixelSize(), 11);
+    EXPECT_EQ(ChildNames(form.get()), QStringList({"ResultMemo", "GroupBox1", "Panel1"}));
+    EXPECT_EQ(ChildNames(form->GroupBox1), QStringList({"SourceEdit", "GoButton"}));
+    EXPECT_EQ(ChildNames(form->Panel1), QStringList({"MainProgress"}));
+
+    EXPECT_TRUE(form->ResultMemo->isReadOnly());
+    EXPECT_EQ(form->ResultMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(form->ResultMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_THAT(MemoLines(), IsEmpty());
+    EXPECT_EQ(form->GroupBox1->title(), "Raw Source File");
+    EXPECT_EQ(form->SourceEdit->text(), "T:\\Samples.bin");
+    EXPECT_EQ(form->GoButton->text(), "Go");
+    EXPECT_EQ(form->DefaultButton(), form->GoButton);
+    EXPECT_EQ(form->Panel1->frameShape(), QFrame::NoFrame);
+    EXPECT_TRUE(form->MainProgress->isHidden());
+    EXPECT_EQ(form->MainProgress->minimum(), 0);
+    EXPECT_EQ(form->MainProgress->maximum(), 100);
+    EXPECT_FALSE(form->MainProgress->isTextVisible());
+
+    EXPECT_EQ(form->focusWidget(), form->SourceEdit);
+    std::vector<QWidget*> tabOrder;
+    for (QWidget* widget = form->ResultMemo->nextInFocusChain(); widget != form->ResultMemo;
+         widget = widget->nextInFocusChain())
+        if (widget->focusPolicy() & Qt::TabFocus)
+            tabOrder.push_back(widget);
+    EXPECT_THAT(tabOrder, ElementsAre(form->SourceEdit, form->GoButton));
+}
+
+struct TPlacementCase {
+    QSize client;
+    QRect memo, groupBox, edit, button, panel, progress;
+};
+
+class MainFormPlacementTest : public MainFormTest, public testing::WithParamInterface<TPlacementCase> {};
+
+TEST_P(MainFormPlacementTest, ControlsFollowTheirAnchors)
+{
+    const TPlacementCase& row = GetParam();
+    form->resize(row.client);
+    form->show();
+    EXPECT_EQ(form->size(), row.client);
+    EXPECT_EQ(form->ResultMemo->geometry(), row.memo);
+    EXPECT_EQ(form->GroupBox1->geometry(), row.groupBox);
+    EXPECT_EQ(form->SourceEdit->geometry(), row.edit);
+    EXPECT_EQ(form->GoButton->geometry(), row.button);
+    EXPECT_EQ(form->Panel1->geometry(), row.panel);
+    EXPECT_EQ(form->MainProgress->geometry(), row.progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignWiderTaller, MainFormPlacementTest,
+                         testing::Values(
+                             TPlacementCase{{256, 256}, {0, 48, 256, 176}, {0, 0, 256, 48}, {8, 16, 161, 24},
+                                            {176, 16, 75, 24}, {0, 224, 256, 32}, {8, 8, 240, 16}},
+                             TPlacementCase{{400, 256}, {0, 48, 400, 176}, {0, 0, 400, 48}, {8, 16, 305, 24},
+                                            {320, 16, 75, 24}, {0, 224, 400, 32}, {8, 8, 384, 16}},
+                             TPlacementCase{{256, 400}, {0, 48, 256, 320}, {0, 0, 256, 48}, {8, 16, 161, 24},
+                                            {176, 16, 75, 24}, {0, 368, 256, 32}, {8, 8, 240, 16}}));
+
+TEST_F(MainFormTest, AScanShowsTheLinesSorvaneScanPrintsAndHidesTheBar)
+{
+    const std::string file = folder.Write(
+        "gaps.bin", Counting(1, BlockWords) + Counting(70000, 3) + Counting(7, 1) + Counting(7, 2) + "\x01\x02");
+    Go(file);
+
+    QProcess scan;
+    scan.start(SORVANE_SCAN_PROGRAM, {QString::fromStdString(file)});
+    ASSERT_TRUE(scan.waitForFinished());
+    const QStringList printed = QString::fromUtf8(scan.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(printed.size(), 5);
+    EXPECT_EQ(MemoLines(), printed);
+    EXPECT_TRUE(form->MainProgress->isHidden());
+    EXPECT_THAT(boxes.Boxes, IsEmpty());
+}
+
+TEST_F(MainFormTest, EnterInTheEditBoxRunsTheScan)
+{
+    form->SourceEdit->setText(QString::fromStdString(folder.Write("one.bin", Counting(5, 1))));
+    form->show();
+    QTest::keyClick(form->SourceEdit, Qt::Key_Return);
+    EXPECT_EQ(MemoLines(), QStringList({"Starts on 5.", "1 total samples."}));
+}
+
+// An empty range would make Qt draw a busy indicator; the bar stays an empty bar.
+TEST_F(MainFormTest, AnEmptyFileReportsNoSamples)
+{
+    Go(folder.Write("empty.bin", ""));
+    EXPECT_EQ(MemoLines(), QStringList({"0 total samples."}));
+    EXPECT_TRUE(form->MainProgress->isHidden());
+    EXPECT_LT(form->MainProgress->minimum(), form->MainProgress->maximum());
+}
+
+TEST_F(MainFormTest, TheDefaultTextNamesNoFileOnThisMachine)
+{
+    form->GoButton->click();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Caption, fw::gui::TApplication::Instance().Title());
+    EXPECT_EQ(boxes.Boxes[0].Text, "Cannot open file T:\\Samples.bin.");
+    ExpectLeftAsTheOpenFailureFoundIt();
+}
+
+// "$" in a typed name stands for the path of an existing one-word file.
+struct TTypedNameCase {
+    std::string typed;
+    std::string errorText;  // empty: the file is scanned
+};
+
+class MainFormTypedNameTest : public MainFormTest, public testing::WithParamInterface<TTypedNameCase> {};
+
+TEST_P(MainFormTypedNameTest, OnlyAQuoteAtBothEndsIsTakenOff)
+{
+    const std::string file = folder.Write("one.bin", Counting(5, 1));
+    auto expand = [&file](std::string text) {
+        if (const auto at = text.find('$'); at != std::string::npos)
+            text.replace(at, 1, file);
+        return text;
+    };
+    Go(expand(GetParam().typed));
+
+    if (GetParam().errorText.empty()) {
+        EXPECT_THAT(boxes.Boxes, IsEmpty());
+        EXPECT_EQ(MemoLines(), QStringList({"Starts on 5.", "1 total samples."}));
+        return;
+    }
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, QString::fromStdString(expand(GetParam().errorText)));
+    ExpectLeftAsTheOpenFailureFoundIt();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MainFormTypedNameTest,
+                         testing::Values(TTypedNameCase{"$", ""},                    //
+                                         TTypedNameCase{"\"$\"", ""},                //
+                                         TTypedNameCase{"\"$", "Cannot open file \"$."},
+                                         TTypedNameCase{"$\"", "Cannot open file $\""},
+                                         TTypedNameCase{"", "Cannot open file "},    //
+                                         TTypedNameCase{"\"", "Cannot open file "},  //
+                                         TTypedNameCase{"\"\"", "Cannot open file "}));
+
+// Each change of the bar's position, with its maximum, whether it is shown and whether the
+// busy cursor is up at that moment.
+struct TBarLog {
+    explicit TBarLog(QProgressBar* bar)
+    {
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [this, bar](int value) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            const bool busy = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+            Changes.push_back(std::to_string(value) + " of " + std::to_string(bar->maximum()) +
+                              (bar->isVisibleTo(bar->window()) ? " shown" : " hidden") + (busy ? " busy" : ""));
+        });
+    }
+    std::vector<std::string> Changes;
+};
+
+TEST_F(MainFormTest, TheBarMovesToTheFirstWordOfEachBlock)
+{
+    TBarLog bar(form->MainProgress);
+    Go(folder.Write("three-blocks.bin", Counting(0, 2 * BlockWords + 7)));
+    EXPECT_THAT(bar.Changes, ElementsAre("0 of 100 hidden", "65536 of 131079 shown busy", "131072 of 131079 shown busy"));
+    EXPECT_EQ(MemoLines(), QStringList({"20007 total samples."}));
+    EXPECT_TRUE(form->MainProgress->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The file is cut short as the bar reaches the second block, before that block is read.
+TEST_F(MainFormTest, AReadErrorKeepsTheLinesSoFarAndTheBarAtTheFailingBlock)
+{
+    const std::string file = folder.Write("cut.bin", Counting(1, 10) + Counting(100, 3 * BlockWords - 10));
+    QObject::connect(form->MainProgress, &QProgressBar::valueChanged, form.get(), [&file](int value) {
+        if (value == BlockWords)
+            std::filesystem::resize_file(file, 4 * (BlockWords + 5));
+    });
+    Go(file);
+
+    EXPECT_EQ(MemoLines(), QStringList({"Starts on 1.", "[A] skipped 59 from A to 64."}));
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, "Stream read error.");
+    EXPECT_TRUE(form->MainProgress->isVisibleTo(form.get()));
+    EXPECT_EQ(form->MainProgress->value(), BlockWords);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainFormTest, EachClickStartsFromAnEmptyMemoAndTheBarAtZero)
+{
+    Go(folder.Write("gaps.bin", Counting(1, 2 * BlockWords)));
+    Go(folder.Write("empty.bin", ""));
+    EXPECT_EQ(MemoLines(), QStringList({"0 total samples."}));
+    Go(folder.PathOf("missing.bin"));
+    ExpectLeftAsTheOpenFailureFoundIt();
+}
+
+}  // namespace
