@@ -10,6 +10,7 @@ namespace {
 using ::testing::Property;
 using ::testing::StrEq;
 using ::testing::Throws;
+using namespace std::string_literals;
 
 TEST(TagCodesTest, EveryAlphabetByteMapsBackToItsLastCode)
 {
@@ -101,7 +102,7 @@ TEST(PackChunkWordTest, RefusesTagsThatAreNotFiveBytes)
         {"", "DIFF tag must be 5 characters; cannot pack from 0-char string \"\"."},
         {"ADAT", "DIFF tag must be 5 characters; cannot pack from 4-char string \"ADAT\"."},
         {"ADATAX", "DIFF tag must be 5 characters; cannot pack from 6-char string \"ADATAX\"."},
-        {std::string("\0\0", 2), std::string("DIFF tag must be 5 characters; cannot pack from 2-char string \"\0\0\".", 67)},
+        {std::string("\0\0", 2), "DIFF tag must be 5 characters; cannot pack from 2-char string \"\0\0\"."s},
     };
     // The whole message, NUL bytes included: what() would stop at the first of them.
     for (const auto& c : cases)

@@ -1,0 +1,63 @@
+#include "container/diffdump/ChunkJson.h"
+
+#include <nlohmann/json.hpp>
+
+namespace diffdump {
+
+namespace {
+
+// UTF-8 of the code points U+0000 to U+00FF, one per byte.
+std::string Latin1ToUtf8(std::string_view bytes)
+{
+    std::string utf8;
+    utf8.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::string LowerHex(std::string_view bytes)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(2 * bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += Digits[byte >> 4];
+        hex += Digits[byte & 0x0F];
+    }
+    return hex;
+}
+
+// ordered_json keeps the members in the order written rather than sorting them.
+nlohmann::ordered_json ToJson(const diffchunks::TDIFFChunk& chunk)
+{
+    nlohmann::ordered_json headers = nlohmann::ordered_json::array();
+    for (const diffchunks::THeaderEntry& entry : chunk.Headers)
+        headers.push_back({Latin1ToUtf8(entry.Name), Latin1ToUtf8(entry.Value)});
+    nlohmann::ordered_json chunks = nlohmann::ordered_json::array();
+    for (const auto& child : chunk.Chunks)
+        chunks.push_back(ToJson(*child));
+    nlohmann::ordered_json object;
+    object["tag"] = Latin1ToUtf8(chunk.Tag);
+    object["headers"] = std::move(headers);
+    object["chunks"] = std::move(chunks);
+    object["data"] = LowerHex(chunk.Data);
+    return object;
+}
+
+}  // namespace
+
+std::string ChunkJson(const diffchunks::TDIFFChunk& chunk)
+{
+    return ToJson(chunk).dump();
+}
+
+}  // namespace diffdump

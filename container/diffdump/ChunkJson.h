@@ -1,0 +1,15 @@
+#pragma once
+// The JSON form of a chunk tree that diffdump --json prints.
+
+#include <string>
+
+#include "container/DIFFChunk.h"
+
+namespace diffdump {
+
+// {"tag": S, "headers": [[NAME, VALUE], ...], "chunks": [OBJ, ...], "data": HEX} on one line.
+// Each byte b of the tag, names and values stands as the code point U+00bb (ISO 8859-1 read as
+// Unicode), so every byte string comes back exactly; the data is lower-case hex.
+std::string ChunkJson(const diffchunks::TDIFFChunk& chunk);
+
+}  // namespace diffdump

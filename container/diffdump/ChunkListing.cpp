@@ -1,0 +1,66 @@
+#include "container/diffdump/ChunkListing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace diffdump {
+
+namespace {
+
+constexpr std::size_t IndentStep = 2;
+constexpr std::size_t PreviewBytes = 16;  // of the data, enough to recognise its start
+
+std::string Printable(std::string_view bytes)
+{
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            text += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
+std::string HexPreview(std::string_view data)
+{
+    std::string text;
+    for (std::size_t i = 0; i < std::min(data.size(), PreviewBytes); ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02x", static_cast<unsigned char>(data[i]));
+        text += hex;
+    }
+    if (data.size() > PreviewBytes)
+        text += " ...";
+    return text;
+}
+
+void List(const diffchunks::TDIFFChunk& chunk, std::size_t indent, std::string& out)
+{
+    const std::string outer(indent, ' ');
+    const std::string inner(indent + IndentStep, ' ');
+    out += outer + Printable(chunk.Tag) + '\n';
+    for (const diffchunks::THeaderEntry& entry : chunk.Headers)
+        out += inner + Printable(entry.Name) + " = " + Printable(entry.Value) + '\n';
+    for (const auto& child : chunk.Chunks)
+        List(*child, indent + IndentStep, out);
+    out += inner + "data: " + std::to_string(chunk.Data.size()) + " bytes";
+    if (!chunk.Data.empty())
+        out += ':' + HexPreview(chunk.Data);
+    out += '\n';
+}
+
+}  // namespace
+
+std::string ChunkListing(const diffchunks::TDIFFChunk& chunk)
+{
+    std::string out;
+    List(chunk, 0, out);
+    return out;
+}
+
+}  // namespace diffdump

@@ -1,0 +1,15 @@
+#pragma once
+// The readable listing of a chunk tree that diffdump prints by default.
+
+#include <string>
+
+#include "container/DIFFChunk.h"
+
+namespace diffdump {
+
+// One line for the tag, one per header entry ("Name = Value"), the children indented below,
+// then the data's size with a hex preview of its first bytes. Bytes outside printable ASCII,
+// and the backslash, are shown as \xNN, so every line is plain text.
+std::string ChunkListing(const diffchunks::TDIFFChunk& chunk);
+
+}  // namespace diffdump

@@ -1,0 +1,56 @@
+// diffdump: prints the chunk tree at the start of any DIFF file, as a readable listing or as
+// JSON.
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "container/DIFFChunk.h"
+#include "container/diffdump/ChunkJson.h"
+#include "container/diffdump/ChunkListing.h"
+#include "framework/ErrorText.h"
+#include "framework/Exception.h"
+
+namespace {
+
+constexpr const char* ProgramName = "diffdump";
+
+void PrintError(std::string_view message)
+{
+    std::cerr << ProgramName << ": " << fw::ErrorBoxText(message) << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Prints the tree of DIFF chunks at the start of FILE.", ProgramName};
+    bool json = false;
+    app.add_flag("--json", json, "Print the tree as one JSON object (texts byte for byte as U+0000 to U+00FF)");
+    std::string fileName;
+    app.add_option("FILE", fileName, "The DIFF file")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << ProgramName << ": " << e.what() << "\n\n" << app.help();
+        return 2;
+    }
+
+    try {
+        const auto chunk = diffchunks::TDIFFChunk::CreateFromFile(fileName);
+        std::cout << (json ? diffdump::ChunkJson(*chunk) + '\n' : diffdump::ChunkListing(*chunk));
+    } catch (const fw::Exception& e) {
+        // Message() rather than what(): a tag in the message may hold NUL bytes.
+        PrintError(e.Message());
+        return 1;
+    } catch (const std::exception& e) {
+        PrintError(e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,142 @@
+// diffdump run as a program on files in a temporary folder.
+#include <sys/wait.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "container/DIFFChunks.h"
+#include "container/tests/ChunkBytes.h"
+#include "framework/testing/TempFolder.h"
+
+namespace diffchunks {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using fw::testing::TempFolder;
+using namespace std::string_literals;
+
+struct TRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+class DiffDumpTest : public ::testing::Test {
+protected:
+    TRun Run(const std::vector<std::string>& arguments) const
+    {
+        std::string command = "exec '" DIFFDUMP_PROGRAM "'";
+        for (const std::string& argument : arguments)
+            command += " '" + argument + "'";
+        const std::string out = capture.PathOf("stdout");
+        const std::string err = capture.PathOf("stderr");
+        command += " >'" + out + "' 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempFolder::Read(out), TempFolder::Read(err)};
+    }
+
+    // GROUP with an entry of awkward bytes, the ADATA example inside and 20 bytes of data.
+    std::string GoodFile() const
+    {
+        auto root = TDIFFChunk::New();
+        root->SetTag("GROUP");
+        root->AddHeader("Path", std::string("a\\b\x01\xE9", 5));
+        root->AddChunk(TDIFFChunk::CreateFromString(testing::AdataChunk));
+        root->Data = testing::FromHex("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 FF");
+        return folder.Write("good.diff", root->SaveToString() + "trailing bytes");
+    }
+
+    TempFolder folder;
+    TempFolder capture;
+};
+
+TEST_F(DiffDumpTest, ListsTheTreeOfAGoodFile)
+{
+    const TRun run = Run({GoodFile()});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out,
+              "GROUP\n"
+              "  Path = a\\x5Cb\\x01\\xE9\n"
+              "  ADATA\n"
+              "    Ver = 100\n"
+              "    data: 4 bytes: 01 02 03 04\n"
+              "  data: 20 bytes: 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f ...\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(DiffDumpTest, PrintsTheTreeOfAGoodFileAsJson)
+{
+    const TRun run = Run({"--json", GoodFile()});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out,
+              "{\"tag\":\"GROUP\",\"headers\":[[\"Path\",\"a\\\\b\\u0001\xC3\xA9\"]],"
+              "\"chunks\":[{\"tag\":\"ADATA\",\"headers\":[[\"Ver\",\"100\"]],\"chunks\":[],\"data\":\"01020304\"}],"
+              "\"data\":\"000102030405060708090a0b0c0d0e0f101112ff\"}\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(DiffDumpTest, ShowsTheNulBytesOfATag)
+{
+    const TRun run = Run({"--json", folder.Write("created.diff", testing::CreatedChunk)});
+    EXPECT_EQ(run.Out,
+              "{\"tag\":\"\\u0000\\u0000\\u0000\\u0000\\u0000\",\"headers\":[],\"chunks\":[],\"data\":\"\"}\n");
+    EXPECT_EQ(Run({folder.PathOf("created.diff")}).Out, "\\x00\\x00\\x00\\x00\\x00\n  data: 0 bytes\n");
+}
+
+TEST_F(DiffDumpTest, ReportsAFileThatFailsToLoad)
+{
+    const std::string bad = folder.Write("bad.diff", testing::FromHex("68 9D D6 6A 0A 00 00 00"));
+    const std::string missing = folder.PathOf("missing.diff");
+    const struct {
+        const char* Name;
+        std::string File;
+        std::string Err;
+    } cases[] = {
+        {"bad file", bad,
+         "diffdump: Claimed payload was 10 bytes, but only 0 bytes were available. (During load of ADATA "
+         "chunk.)\n"},
+        {"missing file", missing, "diffdump: Cannot open file " + missing + ".\n"},
+        {"folder", folder.Path().string(), "diffdump: Cannot open file " + folder.Path().string() + ".\n"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = Run({c.File});
+        EXPECT_EQ(run.Status, 1) << c.Name;
+        EXPECT_EQ(run.Out, "") << c.Name;
+        EXPECT_EQ(run.Err, c.Err) << c.Name;
+    }
+}
+
+TEST_F(DiffDumpTest, KeepsTheNulBytesOfATagInTheMessage)
+{
+    const std::string file = folder.Write("nul.diff", testing::FromHex("00 00 00 00 01 00 00 00"));
+    EXPECT_EQ(Run({file}).Err,
+              "diffdump: Claimed payload was 1 bytes, but only 0 bytes were available. (During load of \0\0\0\0\0 "
+              "chunk.)\n"s);
+}
+
+TEST_F(DiffDumpTest, AnswersUsageErrorsWithTheUsageOnStderr)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"--frobnicate", "x.diff"}, {"a.diff", "b.diff"}}) {
+        const TRun run = Run(arguments);
+        EXPECT_EQ(run.Status, 2) << arguments.size();
+        EXPECT_EQ(run.Out, "");
+        EXPECT_THAT(run.Err, HasSubstr("Usage: diffdump [OPTIONS] FILE"));
+    }
+}
+
+TEST_F(DiffDumpTest, PrintsTheUsageForHelp)
+{
+    const TRun run = Run({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_THAT(run.Out, StartsWith("Prints the tree of DIFF chunks at the start of FILE."));
+    EXPECT_THAT(run.Out, HasSubstr("--json"));
+    EXPECT_EQ(run.Err, "");
+}
+
+}  // namespace
+}  // namespace diffchunks
