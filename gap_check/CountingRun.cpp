@@ -18,6 +18,10 @@ namespace gapscan {
 GAPSCAN_VECTOR_CLONES
 std::size_t CountingRunLength(const unsigned char* bytes, std::size_t count, std::uint32_t first) noexcept
 {
+    // Where the count breaks, the words after it often break it too (a garbled stretch), so
+    // the first word alone decides before a whole stride is tested.
+    if (count == 0 || fw::GetLE32(bytes) != first)
+        return 0;
     std::size_t run = 0;
     for (; count - run >= CountingStrideWords; run += CountingStrideWords) {
         const unsigned char* stride = bytes + 4 * run;

@@ -1,6 +1,7 @@
 #include "gap_check/GapScan.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "framework/LittleEndian.h"
