@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -29,7 +30,6 @@ namespace {
 // The window is laid out in pixels for 96 pixels per inch and is not scaled.
 constexpr int DesignClientWidth = 256;
 constexpr int DesignClientHeight = 256;
-constexpr int DesignPixelsPerInch = 96;
 
 // SourceFNEdit and BrowseButton inside SourceFileGroup, as drawn at the design width.
 constexpr int SourceRowTop = 16;
@@ -40,7 +40,7 @@ constexpr int BrowseWidth = 80;
 constexpr int BrowseRightGap = 88;  // from the button's left edge to the group's right edge
 
 const QString InstructionText = QStringLiteral(
-    u"Browse or drag-and-drop to provide raw source log file. Then set source device, and click Convert\u2026.");
+    "Browse or drag-and-drop to provide raw source log file. Then set source device, and click Convert\u2026.");
 
 // The height in the Windows sense: negative is a character height, positive a cell height
 // (the whole line), zero the default size.
@@ -85,10 +85,10 @@ void ApplyMessageFont(QFont& font, const std::optional<fw::gui::TMessageFont>& m
 TForm1::TForm1()
     : SourceFileGroup(new QGroupBox(QStringLiteral("Source File"), this)),
       SourceFNEdit(new QLineEdit(SourceFileGroup)),
-      BrowseButton(new QPushButton(QStringLiteral(u"Browse\u2026"), SourceFileGroup)),
+      BrowseButton(new QPushButton(QStringLiteral("Browse\u2026"), SourceFileGroup)),
       SourceDeviceRadios(new QGroupBox(QStringLiteral("Source Device"), this)),
       Panel1(new QWidget(this)),
-      ConvertButton(new QPushButton(QStringLiteral(u"Convert\u2026"), Panel1)),
+      ConvertButton(new QPushButton(QStringLiteral("Convert\u2026"), Panel1)),
       LogMemo(new QPlainTextEdit(this))
 {
     setWindowTitle(QStringLiteral("Ambrel"));
@@ -135,25 +135,23 @@ TForm1::TForm1()
     stack->addWidget(LogMemo, 1);
     resize(DesignClientWidth, DesignClientHeight);
 
-    QWidget* previous = SourceFNEdit;
-    for (QWidget* next : {static_cast<QWidget*>(BrowseButton), static_cast<QWidget*>(sourceDeviceItems_[0]),
-                          static_cast<QWidget*>(sourceDeviceItems_[1]), static_cast<QWidget*>(sourceDeviceItems_[2]),
-                          static_cast<QWidget*>(ConvertButton), static_cast<QWidget*>(LogMemo)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
+    std::vector<QWidget*> tabOrder = {SourceFNEdit, BrowseButton};
+    tabOrder.insert(tabOrder.end(), sourceDeviceItems_.begin(), sourceDeviceItems_.end());
+    tabOrder.insert(tabOrder.end(), {ConvertButton, LogMemo});
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     SetDefaultButton(ConvertButton);
     OnClick(BrowseButton, &TForm1::BrowseButtonClick);
     OnClick(ConvertButton, &TForm1::ConvertButtonClick);
 
-    OpenEm.Title = QStringLiteral(u"Open Log File\u2026");
+    OpenEm.Title = QStringLiteral("Open Log File\u2026");
     OpenEm.Filter = QStringLiteral("Log Binaries(*.bin)|*.bin|All Files(*.*)|*.*");
     OpenEm.DefaultExt = QStringLiteral("bin");
     OpenEm.Options = fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist | fw::gui::ofFileMustExist
                      | fw::gui::ofEnableSizing;
 
-    SaveEm.Title = QStringLiteral(u"Save Analog DIFF Data File\u2026");
+    SaveEm.Title = QStringLiteral("Save Analog DIFF Data File\u2026");
     SaveEm.Filter = QStringLiteral("Analog DIFF Data Files(*.adata)|*.adata|All Files(*.*)|*.*");
     SaveEm.DefaultExt = QStringLiteral("adata");
     SaveEm.Options = fw::gui::ofOverwritePrompt | fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist

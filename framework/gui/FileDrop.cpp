@@ -36,21 +36,24 @@ bool TFileDropTarget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!LocalFileNames(drag->mimeData()).isEmpty()) {
+        if (!LocalFileNames(drag->mimeData()).isEmpty())
             drag->acceptProposedAction();
-            return true;
-        }
-        break;
+        else
+            drag->ignore();
+        // Refused drags are kept from the controls too: an edit box or a memo would take a
+        // dropped link or text, and the window takes nothing but files.
+        return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const QStringList names = LocalFileNames(drop->mimeData());
-        if (!names.isEmpty()) {
-            drop->acceptProposedAction();
-            handler_(names);
+        if (names.isEmpty()) {
+            drop->ignore();
             return true;
         }
-        break;
+        drop->acceptProposedAction();
+        handler_(names);
+        return true;
     }
     default:
         break;

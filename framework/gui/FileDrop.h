@@ -1,7 +1,8 @@
 #pragma once
 // Files dropped from the desktop's file manager onto a window. A drop anywhere on the
 // window, over its controls too, delivers the names of the dropped local files; the controls'
-// own drop handling (an edit box would insert the text of the link) never sees such a drop.
+// own drop handling (an edit box would insert the text of the link) never sees such a drop,
+// and a drop without local files is refused by the window and its controls alike.
 
 #include <QMimeData>
 #include <QObject>

@@ -55,4 +55,12 @@ TEST(FileDrop, ADropWithoutLocalFilesIsRefused)
     EXPECT_TRUE(w.dropped.empty());
 }
 
+TEST(FileDrop, AControlNeverTakesADropWithoutLocalFiles)
+{
+    DropWindow w;
+    EXPECT_FALSE(DropOn(w.edit, {QUrl("https://example.org/x")}));
+    EXPECT_TRUE(w.dropped.empty());
+    EXPECT_EQ(w.edit->text(), "");
+}
+
 }  // namespace
