@@ -2,6 +2,7 @@
 // actually left before anything is taken, so no sum can overflow and no byte outside the
 // input is ever read.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "container/DIFFChunk.h"
@@ -130,7 +131,10 @@ void TDIFFChunk::Parse(std::string_view bytes, std::uint32_t level)
     }
 
     const std::string_view data = payload.Take(payload.Left());
-    std::string newData(data);
+    std::string newData;
+    fw::ResizeLargeBuffer(newData, data.size());
+    if (!data.empty())
+        std::memcpy(newData.data(), data.data(), data.size());
     // Nothing below can fail, so the chunk takes all four fields or keeps all four.
     Tag = std::move(word.Tag);
     Headers = std::move(headers);

@@ -1,4 +1,5 @@
 // TDIFFChunk: the writer.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -6,10 +7,39 @@
 #include "container/DIFFErrors.h"
 #include "container/DIFFFormat.h"
 #include "container/DIFFPacking.h"
+#include "framework/LittleEndian.h"
+#include "framework/Platform.h"
 
 namespace diffchunks {
 
 namespace {
+
+// Fills a buffer sized beforehand, front to back.
+class TByteWriter {
+public:
+    explicit TByteWriter(char* start) : next_(start) {}
+
+    void Word(std::uint32_t value)
+    {
+        fw::PutLE32(next_, value);
+        next_ += WordSize;
+    }
+    void Bytes(std::string_view bytes)
+    {
+        if (!bytes.empty())
+            std::memcpy(next_, bytes.data(), bytes.size());
+        next_ += bytes.size();
+    }
+    // The length as a Word, then the bytes: the layout of PackString.
+    void String(std::string_view bytes)
+    {
+        Word(static_cast<std::uint32_t>(bytes.size()));
+        Bytes(bytes);
+    }
+
+private:
+    char* next_;
+};
 
 std::uint64_t HeaderBlockSize(const THeaderEntries& headers)
 {
@@ -52,26 +82,28 @@ std::string TDIFFChunk::SaveToString() const
         throw EDIFFError("Payload of " + std::to_string(payloadLength) +
                          " bytes is more than a DIFF chunk can hold. (During save of " + Tag + " chunk.)");
 
-    // One allocation of the exact size; the data is copied once, straight into it.
+    // One allocation of the exact size, backed by huge pages when large (faulting in a 32 MiB
+    // result page by page costs more than copying into it); the data is copied once, into it.
     std::string out;
-    out.reserve(ChunkHeadSize + payloadLength);
-    AppendInteger(out, word);
-    AppendInteger(out, static_cast<std::uint32_t>(payloadLength));
+    fw::ResizeLargeBuffer(out, ChunkHeadSize + payloadLength);
+    TByteWriter writer(out.data());
+    writer.Word(word);
+    writer.Word(static_cast<std::uint32_t>(payloadLength));
     if (headerSize != 0) {
-        AppendInteger(out, static_cast<std::uint32_t>(headerSize - WordSize));
-        AppendInteger(out, static_cast<std::uint32_t>(Headers.size()));
+        writer.Word(static_cast<std::uint32_t>(headerSize - WordSize));
+        writer.Word(static_cast<std::uint32_t>(Headers.size()));
         for (const THeaderEntry& entry : Headers) {
-            AppendString(out, entry.Name);
-            AppendString(out, entry.Value);
+            writer.String(entry.Name);
+            writer.String(entry.Value);
         }
     }
     if (chunkListSize != 0) {
-        AppendInteger(out, static_cast<std::uint32_t>(chunkListSize - WordSize));
-        AppendInteger(out, static_cast<std::uint32_t>(children.size()));
+        writer.Word(static_cast<std::uint32_t>(chunkListSize - WordSize));
+        writer.Word(static_cast<std::uint32_t>(children.size()));
         for (const std::string& child : children)
-            out += child;
+            writer.Bytes(child);
     }
-    out += Data;
+    writer.Bytes(Data);
     return out;
 }
 

@@ -5,32 +5,16 @@
 
 namespace diffchunks {
 
-void AppendInteger(std::string& out, std::uint32_t value)
-{
-    char bytes[WordSize];
-    fw::PutLE32(bytes, value);
-    out.append(bytes, WordSize);
-}
-
-void AppendString(std::string& out, std::string_view bytes)
-{
-    AppendInteger(out, static_cast<std::uint32_t>(bytes.size()));
-    out.append(bytes);
-}
-
 std::string PackInteger(std::uint32_t value)
 {
-    std::string out;
-    AppendInteger(out, value);
-    return out;
+    std::string bytes(WordSize, '\0');
+    fw::PutLE32(bytes.data(), value);
+    return bytes;
 }
 
 std::string PackString(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(WordSize + bytes.size());
-    AppendString(out, bytes);
-    return out;
+    return PackInteger(static_cast<std::uint32_t>(bytes.size())) + std::string(bytes);
 }
 
 std::uint32_t PackChunkWord(std::string_view tag, bool hasChunkList, bool hasHeader)

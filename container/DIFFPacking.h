@@ -37,9 +37,6 @@ struct TChunkWordFields {
 std::string PackInteger(std::uint32_t value);
 // The length of bytes as PackInteger, then the bytes. The caller keeps bytes below 4 GiB.
 std::string PackString(std::string_view bytes);
-// The same two encodings appended to out, so that a writer can fill one buffer.
-void AppendInteger(std::string& out, std::uint32_t value);
-void AppendString(std::string& out, std::string_view bytes);
 
 // EDIFFParseError ("cannot pack from") unless the tag is exactly 5 bytes.
 std::uint32_t PackChunkWord(std::string_view tag, bool hasChunkList, bool hasHeader);
