@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "container/DIFFFormat.h"
 #include "framework/LittleEndian.h"
 
 namespace diffchunks::testing {
@@ -51,9 +52,9 @@ inline std::string Word(std::uint32_t value)
 inline std::string NestedChunks(std::uint32_t levels, std::string_view innermostData)
 {
     std::string bytes;
-    bytes.reserve(16 * std::size_t{levels} + innermostData.size());
+    bytes.reserve(NestingLevelSize * levels + innermostData.size());
     for (std::uint32_t level = 1; level < levels; ++level) {
-        const auto payload = static_cast<std::uint32_t>(16 * (levels - level) + innermostData.size());
+        const auto payload = static_cast<std::uint32_t>(NestingLevelSize * (levels - level) + innermostData.size());
         bytes += Word(0xA6EA2B82) + Word(payload) + Word(payload - 4) + Word(1);
     }
     bytes += Word(0x4667AD88) + Word(static_cast<std::uint32_t>(innermostData.size()));
