@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -266,6 +267,11 @@ struct ProposalCase {
     const char* InitialDir;
 };
 
+void PrintTo(const ProposalCase& c, std::ostream* out)
+{
+    *out << "typed '" << c.Typed << "'";
+}
+
 class AmbrelProposal : public AmbrelWindow, public testing::WithParamInterface<ProposalCase> {};
 
 TEST_P(AmbrelProposal, SaveDialogProposesTheSourceWithTheAdataExtension)
@@ -292,6 +298,11 @@ struct BrowseCase {
     const char* FileName;
     std::optional<const char*> InitialDir;  // none: the program's own folder
 };
+
+void PrintTo(const BrowseCase& c, std::ostream* out)
+{
+    *out << "typed '" << c.Typed << "'";
+}
 
 class AmbrelBrowse : public AmbrelWindow, public testing::WithParamInterface<BrowseCase> {};
 
@@ -329,6 +340,11 @@ struct DropCase {
     QString SourceAfter;
 };
 
+void PrintTo(const DropCase& c, std::ostream* out)
+{
+    *out << c.Target;
+}
+
 class AmbrelDrop : public AmbrelWindow, public testing::WithParamInterface<DropCase> {};
 
 TEST_P(AmbrelDrop, FirstDroppedFileFillsTheSourceBox)
@@ -355,14 +371,18 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const TForm1& w) { return w.SourceDeviceRadios->findChildren<QRadioButton*>().at(2); },
                  {QUrl::fromLocalFile("/data/item.bin")}, "/data/item.bin"},
         DropCase{"a link to no local file", [](const TForm1& w) { return w.LogMemo->viewport(); },
-                 {QUrl("https://example.org/run.bin")}, "/before.bin"}),
-    [](const testing::TestParamInfo<DropCase>& info) { return "Drop" + std::to_string(info.index); });
+                 {QUrl("https://example.org/run.bin")}, "/before.bin"}));
 
 struct FailureCase {
     const char* Typed;
     const char* Output;
     const char* Message;  // the text of the error box
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.Message;
+}
 
 class AmbrelFailure : public AmbrelWindow, public testing::WithParamInterface<FailureCase> {};
 
@@ -393,6 +413,12 @@ struct FontCase {
     QString Family;
     int CharacterHeight;
 };
+
+void PrintTo(const FontCase& c, std::ostream* out)
+{
+    *out << (c.Desktop ? c.Desktop->FaceName.toStdString() + " " + std::to_string(c.Desktop->Height) : "no message font")
+         << " at " << c.PixelsPerInch << " pixels per inch";
+}
 
 class ApplyMessageFontTest : public testing::TestWithParam<FontCase> {};
 
