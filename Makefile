@@ -37,5 +37,9 @@ demo: build
 screenshots: build
 	scripts/screenshots
 
+package: build
+	scripts/bootstrap dpkg-dev
+	cmake --build --preset release --target package
+
 clean:
 	rm -rf build

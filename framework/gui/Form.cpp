@@ -31,13 +31,26 @@ void TForm::Update()
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
 }
 
+namespace {
+
+// A memo keeps Enter for itself, also when it is read-only (Qt's read-only memo passes it on).
+bool InMemo(const QWidget* focus)
+{
+    for (const QWidget* w = focus; w != nullptr; w = w->parentWidget())
+        if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 // An Enter that reaches the form was not used by the focused control: a single-line edit
-// passes it on, an editable memo keeps it.
+// passes it on.
 void TForm::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers() == Qt::NoModifier && defaultButton_ && defaultButton_->isEnabled()
-        && defaultButton_->isVisible()) {
+        && defaultButton_->isVisible() && !InMemo(focusWidget())) {
         defaultButton_->click();
         event->accept();
         return;

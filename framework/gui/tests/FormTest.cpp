@@ -56,6 +56,10 @@ TEST(Form, EnterInAnEditPressesTheDefaultButtonButAMemoKeepsIt)
     QTest::keyClick(form->memo, Qt::Key_Return);
     EXPECT_EQ(form->clicks, 2);
     EXPECT_EQ(form->memo->toPlainText(), "\n");
+    form->memo->setReadOnly(true);
+    form->memo->setFocus();
+    QTest::keyClick(form->memo, Qt::Key_Return);
+    EXPECT_EQ(form->clicks, 2);
 }
 
 TEST(Form, EscapeDoesNotCloseTheWindow)
