@@ -19,13 +19,15 @@ foreach(window ambrel sorvane)
 endforeach()
 
 if(TARGET diffchunks)
+  # Kept under names of their own, so that nothing else in /usr/include or /usr/lib is met.
+  set_target_properties(framework PROPERTIES OUTPUT_NAME diffchunks-framework)
   install(TARGETS diffchunks framework EXPORT DIFFChunksTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   file(GLOB container_headers ${PROJECT_SOURCE_DIR}/container/*.h)
   file(GLOB framework_headers ${PROJECT_SOURCE_DIR}/framework/*.h)
-  install(FILES ${container_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/container)
-  install(FILES ${framework_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/framework)
+  install(FILES ${container_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/diffchunks/container)
+  install(FILES ${framework_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/diffchunks/framework)
 
   set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/DIFFChunks)
   install(EXPORT DIFFChunksTargets NAMESPACE DIFFChunks:: DESTINATION ${package_dir})
