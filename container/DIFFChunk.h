@@ -1,6 +1,7 @@
 #pragma once
 // TDIFFChunk: one chunk of the DIFF container in memory, and through its children a whole
-// chunk tree, with its editing operations, its writer and its strictly checking reader.
+// chunk tree, with its editing operations, its writer and its strictly checking reader; and
+// TDIFFChunkOf, the base of classes derived from it.
 
 #include <cstdint>
 #include <memory>
@@ -32,20 +33,28 @@ public:
 
     // An empty chunk with an empty tag, as NewChunk makes it; Create has not run.
     TDIFFChunk() = default;
-    virtual ~TDIFFChunk() = default;
+    // Destroys the whole subtree, each child from the first to the last with its own subtree
+    // before the next, without a stack frame per level.
+    virtual ~TDIFFChunk();
     TDIFFChunk(const TDIFFChunk&) = delete;
     TDIFFChunk& operator=(const TDIFFChunk&) = delete;
 
-    // The overridable constructors. Each makes a T, runs its Create and then its load; when the
-    // load throws, the new chunk is destroyed and the exception goes on.
-    template <class T = TDIFFChunk>
-    static std::unique_ptr<T> New();
-    template <class T = TDIFFChunk>
-    static std::unique_ptr<T> CreateFromFile(const std::string& fileName);
-    template <class T = TDIFFChunk>
-    static std::unique_ptr<T> CreateFromStream(fw::TStream& stream);
-    template <class T = TDIFFChunk>
-    static std::unique_ptr<T> CreateFromString(std::string_view bytes);
+    // The overridable constructors of the base class. Each makes a chunk, runs its Create and
+    // then its load; when the load throws, the new chunk is destroyed and the exception goes
+    // on. A derived class gets its own through TDIFFChunkOf.
+    static std::unique_ptr<TDIFFChunk> New() { return Construct<TDIFFChunk>(); }
+    static std::unique_ptr<TDIFFChunk> CreateFromFile(const std::string& fileName)
+    {
+        return ConstructFromFile<TDIFFChunk>(fileName);
+    }
+    static std::unique_ptr<TDIFFChunk> CreateFromStream(fw::TStream& stream)
+    {
+        return ConstructFromStream<TDIFFChunk>(stream);
+    }
+    static std::unique_ptr<TDIFFChunk> CreateFromString(std::string_view bytes)
+    {
+        return ConstructFromString<TDIFFChunk>(bytes);
+    }
 
     // Tag of five NUL bytes, no entries, no children, no data.
     virtual void Create();
@@ -71,48 +80,63 @@ public:
 
 protected:
     // The virtual factory behind NewChunk: an empty object of this chunk's dynamic class.
-    // A derived class overrides it to return its own type.
+    // TDIFFChunkOf overrides it for each derived class.
     virtual std::unique_ptr<TDIFFChunk> NewEmpty() const;
 
-private:
-    // The parser behind LoadFromString, at the given nesting level (the top-level chunk is
-    // level 1). It fills this chunk only when the whole input has passed.
-    void Parse(std::string_view bytes, std::uint32_t level);
-    // A child's stream load: the chunk at the stream's position, parsed in place over the
-    // parent's bytes; the stream then stands after it.
-    void LoadNested(fw::TBytesViewStream& stream, std::uint32_t level);
+    // The steps of the overridable constructors for a chunk of class T.
+    template <class T>
+    static std::unique_ptr<T> Construct()
+    {
+        auto chunk = std::make_unique<T>();
+        chunk->Create();
+        return chunk;
+    }
+    template <class T>
+    static std::unique_ptr<T> ConstructFromFile(const std::string& fileName)
+    {
+        auto chunk = Construct<T>();
+        chunk->LoadFromFile(fileName);
+        return chunk;
+    }
+    template <class T>
+    static std::unique_ptr<T> ConstructFromStream(fw::TStream& stream)
+    {
+        auto chunk = Construct<T>();
+        chunk->LoadFromStream(stream);
+        return chunk;
+    }
+    template <class T>
+    static std::unique_ptr<T> ConstructFromString(std::string_view bytes)
+    {
+        auto chunk = Construct<T>();
+        chunk->LoadFromString(bytes);
+        return chunk;
+    }
 };
 
-template <class T>
-std::unique_ptr<T> TDIFFChunk::New()
-{
-    auto chunk = std::make_unique<T>();
-    chunk->Create();
-    return chunk;
-}
+// The base of a class derived from TDIFFChunk, written as
+//     class TMyChunk : public TDIFFChunkOf<TMyChunk> { ... };
+// Its overridable constructors make a TMyChunk and run TMyChunk's Create and loads, and its
+// NewChunk makes TMyChunk children, without the class having to repeat any of it.
+template <class Derived>
+class TDIFFChunkOf : public TDIFFChunk {
+public:
+    static std::unique_ptr<Derived> New() { return Construct<Derived>(); }
+    static std::unique_ptr<Derived> CreateFromFile(const std::string& fileName)
+    {
+        return ConstructFromFile<Derived>(fileName);
+    }
+    static std::unique_ptr<Derived> CreateFromStream(fw::TStream& stream)
+    {
+        return ConstructFromStream<Derived>(stream);
+    }
+    static std::unique_ptr<Derived> CreateFromString(std::string_view bytes)
+    {
+        return ConstructFromString<Derived>(bytes);
+    }
 
-template <class T>
-std::unique_ptr<T> TDIFFChunk::CreateFromFile(const std::string& fileName)
-{
-    auto chunk = New<T>();
-    chunk->LoadFromFile(fileName);
-    return chunk;
-}
-
-template <class T>
-std::unique_ptr<T> TDIFFChunk::CreateFromStream(fw::TStream& stream)
-{
-    auto chunk = New<T>();
-    chunk->LoadFromStream(stream);
-    return chunk;
-}
-
-template <class T>
-std::unique_ptr<T> TDIFFChunk::CreateFromString(std::string_view bytes)
-{
-    auto chunk = New<T>();
-    chunk->LoadFromString(bytes);
-    return chunk;
-}
+protected:
+    std::unique_ptr<TDIFFChunk> NewEmpty() const override { return std::make_unique<Derived>(); }
+};
 
 }  // namespace diffchunks

@@ -1,11 +1,46 @@
-// TDIFFChunk: making chunks and editing their tag, header entries and children.
+// TDIFFChunk: making and destroying chunks, and editing their tag, header entries and children.
 #include <algorithm>
+#include <iterator>
 
 #include "container/DIFFChunk.h"
 #include "container/DIFFErrors.h"
 #include "container/DIFFFormat.h"
 
 namespace diffchunks {
+
+namespace {
+
+// Moves the children to the end of the work list, last first, so that the first child is
+// taken next. A list left empty takes the children's own storage, so a chain of single
+// children is destroyed without allocating.
+void PushChildren(TDIFFChunks& pending, TDIFFChunks& children)
+{
+    if (pending.empty()) {
+        pending.swap(children);
+        std::reverse(pending.begin(), pending.end());
+    } else {
+        pending.insert(pending.end(), std::make_move_iterator(children.rbegin()),
+                       std::make_move_iterator(children.rend()));
+        children.clear();
+    }
+}
+
+}  // namespace
+
+// Destroying the children by the members' own destructors would recurse once per level, and
+// a tree built in memory may be nested far deeper than the stack allows. Each chunk leaves
+// its children on the work list before it is destroyed, so its own destructor, a derived
+// class's included, runs and finds no subtree left to recurse into.
+TDIFFChunk::~TDIFFChunk()
+{
+    TDIFFChunks pending;
+    PushChildren(pending, Chunks);
+    while (!pending.empty()) {
+        std::unique_ptr<TDIFFChunk> chunk = std::move(pending.back());
+        pending.pop_back();
+        PushChildren(pending, chunk->Chunks);
+    }
+}
 
 void TDIFFChunk::Create()
 {

@@ -11,6 +11,7 @@
 #include "container/DIFFPacking.h"
 #include "framework/LittleEndian.h"
 #include "framework/Platform.h"
+#include "framework/Streams.h"
 
 namespace diffchunks {
 
@@ -65,9 +66,11 @@ std::size_t ClaimedChunkSize(fw::TStream& stream, std::int64_t start)
     return ChunkHeadSize + payloadLength;
 }
 
-}  // namespace
+void LoadNested(TDIFFChunk& chunk, fw::TBytesViewStream& stream, std::uint32_t level);
 
-void TDIFFChunk::Parse(std::string_view bytes, std::uint32_t level)
+// The parser behind LoadFromString, at the given nesting level (the top-level chunk is level
+// 1). It fills the chunk only when the whole input has passed.
+void Parse(TDIFFChunk& chunk, std::string_view bytes, std::uint32_t level)
 {
     if (bytes.size() < ChunkHeadSize)
         throw ShortChunkError(bytes.size());
@@ -124,8 +127,8 @@ void TDIFFChunk::Parse(std::string_view bytes, std::uint32_t level)
         // level below would make deep nesting cost time and memory quadratic in its size.
         fw::TBytesViewStream stream(body.Take(body.Left()));
         for (std::uint32_t i = 0; i < count; ++i) {
-            auto child = New<TDIFFChunk>();
-            child->LoadNested(stream, level + 1);
+            auto child = TDIFFChunk::New();
+            LoadNested(*child, stream, level + 1);
             children.push_back(std::move(child));
         }
     }
@@ -136,23 +139,27 @@ void TDIFFChunk::Parse(std::string_view bytes, std::uint32_t level)
     if (!data.empty())
         std::memcpy(newData.data(), data.data(), data.size());
     // Nothing below can fail, so the chunk takes all four fields or keeps all four.
-    Tag = std::move(word.Tag);
-    Headers = std::move(headers);
-    Chunks = std::move(children);
-    Data = std::move(newData);
+    chunk.Tag = std::move(word.Tag);
+    chunk.Headers = std::move(headers);
+    chunk.Chunks = std::move(children);
+    chunk.Data = std::move(newData);
 }
 
-void TDIFFChunk::LoadNested(fw::TBytesViewStream& stream, std::uint32_t level)
+// A child's stream load: the chunk at the stream's position, parsed in place over the
+// parent's bytes; the stream then stands after it.
+void LoadNested(TDIFFChunk& chunk, fw::TBytesViewStream& stream, std::uint32_t level)
 {
     const std::int64_t start = stream.Position();
     const std::size_t size = ClaimedChunkSize(stream, start);
-    Parse(stream.Bytes().substr(static_cast<std::size_t>(start), size), level);
+    Parse(chunk, stream.Bytes().substr(static_cast<std::size_t>(start), size), level);
     stream.SetPosition(start + static_cast<std::int64_t>(size));
 }
 
+}  // namespace
+
 void TDIFFChunk::LoadFromString(std::string_view bytes)
 {
-    Parse(bytes, 1);
+    Parse(*this, bytes, 1);
 }
 
 void TDIFFChunk::LoadFromStream(fw::TStream& stream)

@@ -1,6 +1,7 @@
 // TDIFFChunk: the writer.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "container/DIFFChunk.h"
@@ -41,6 +42,25 @@ private:
     char* next_;
 };
 
+// Whether the tree under root has more levels than limit, root counting as level 1. Walked
+// with a work list rather than by recursion, so that a tree of any depth is measured before
+// the recursive write could overflow the stack on it.
+bool NestedDeeperThan(const TDIFFChunk& root, std::uint32_t limit)
+{
+    std::vector<std::pair<const TDIFFChunk*, std::uint32_t>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [chunk, level] = pending.back();
+        pending.pop_back();
+        if (chunk->Chunks.empty())
+            continue;
+        if (level == limit)
+            return true;
+        for (const auto& child : chunk->Chunks)
+            pending.emplace_back(child.get(), level + 1);
+    }
+    return false;
+}
+
 std::uint64_t HeaderBlockSize(const THeaderEntries& headers)
 {
     if (headers.empty())
@@ -65,6 +85,11 @@ std::uint64_t ChunkListBlockSize(const std::vector<std::string>& children)
 
 std::string TDIFFChunk::SaveToString() const
 {
+    // The reader refuses deeper nesting, and whatever is saved must load back.
+    if (NestedDeeperThan(*this, MaxNestingDepth))
+        throw EDIFFError("Chunks are nested deeper than " + std::to_string(MaxNestingDepth) +
+                         " levels. (During save of " + Tag + " chunk.)");
+
     // Children first, each through its own (possibly overridden) writer: a bad tag below is
     // reported before this chunk's own.
     std::vector<std::string> children;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "container/DIFFFormat.h"
-#include "framework/LittleEndian.h"
+#include "container/DIFFPacking.h"
 
 namespace diffchunks::testing {
 
@@ -40,13 +40,6 @@ inline std::string FromHex(std::string_view hex)
     return bytes;
 }
 
-inline std::string Word(std::uint32_t value)
-{
-    std::string bytes(4, '\0');
-    fw::PutLE32(bytes.data(), value);
-    return bytes;
-}
-
 // levels chunks each holding the next, GROUP outside and ITEM1 with the given data innermost.
 // Written from the outside in, so a deep nest costs no more than its size.
 inline std::string NestedChunks(std::uint32_t levels, std::string_view innermostData)
@@ -55,9 +48,9 @@ inline std::string NestedChunks(std::uint32_t levels, std::string_view innermost
     bytes.reserve(NestingLevelSize * levels + innermostData.size());
     for (std::uint32_t level = 1; level < levels; ++level) {
         const auto payload = static_cast<std::uint32_t>(NestingLevelSize * (levels - level) + innermostData.size());
-        bytes += Word(0xA6EA2B82) + Word(payload) + Word(payload - 4) + Word(1);
+        bytes += PackInteger(0xA6EA2B82) + PackInteger(payload) + PackInteger(payload - 4) + PackInteger(1);
     }
-    bytes += Word(0x4667AD88) + Word(static_cast<std::uint32_t>(innermostData.size()));
+    bytes += PackInteger(0x4667AD88) + PackInteger(static_cast<std::uint32_t>(innermostData.size()));
     bytes += innermostData;
     return bytes;
 }

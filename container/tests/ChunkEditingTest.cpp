@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "container/DIFFChunks.h"
 
 namespace diffchunks {
@@ -100,7 +102,7 @@ TEST(HeaderTest, DeleteHeaderRemovesEveryEntryOfTheName)
 }
 
 // Overrides the operations that SetHeader and NewChunk must go through.
-class TLoggingChunk : public TDIFFChunk {
+class TLoggingChunk : public TDIFFChunkOf<TLoggingChunk> {
 public:
     std::int32_t AddHeader(std::string_view name, std::string_view value) override
     {
@@ -119,14 +121,11 @@ public:
     }
 
     std::string Log;
-
-protected:
-    std::unique_ptr<TDIFFChunk> NewEmpty() const override { return std::make_unique<TLoggingChunk>(); }
 };
 
 TEST(HeaderTest, SetHeaderGoesThroughTheOverridableOperations)
 {
-    const auto chunk = TDIFFChunk::New<TLoggingChunk>();
+    const auto chunk = TLoggingChunk::New();
     chunk->SetHeader("A", "1");
     chunk->SetHeader("A", "2");
     EXPECT_EQ(chunk->Log, "find;add;find;");
@@ -146,19 +145,21 @@ TEST(ChunkTest, AddChunkAppendsAndGivesTheIndex)
 
 TEST(ChunkTest, NewChunkMakesAnEmptyChunkOfTheSameClassThroughAddChunk)
 {
-    const auto root = TDIFFChunk::New<TLoggingChunk>();
+    const auto root = TLoggingChunk::New();
     TDIFFChunk& child = root->NewChunk();
     EXPECT_EQ(root->Log, "chunk;");
     ASSERT_EQ(root->Chunks.size(), 1u);
     EXPECT_EQ(root->Chunks[0].get(), &child);
-    EXPECT_NE(dynamic_cast<TLoggingChunk*>(&child), nullptr);
+    EXPECT_EQ(typeid(child), typeid(TLoggingChunk));
     EXPECT_TRUE(child.Tag.empty());  // Create has not run
     EXPECT_TRUE(child.Headers.empty());
     EXPECT_TRUE(child.Chunks.empty());
     EXPECT_TRUE(child.Data.empty());
+    EXPECT_EQ(typeid(child.NewChunk()), typeid(TLoggingChunk));
 }
 
-// Counts how many of its kind are alive.
+// Counts how many of its kind are alive. It takes its counter when it is made, so it makes its
+// NewChunk children itself.
 class TCountedChunk : public TDIFFChunk {
 public:
     explicit TCountedChunk(int& alive) : alive_(alive) { ++alive_; }
@@ -183,6 +184,49 @@ TEST(ChunkTest, DestroyingAChunkDestroysItsWholeSubtree)
         EXPECT_EQ(alive, 6);
     }
     EXPECT_EQ(alive, 0);
+}
+
+TEST(ChunkTest, DestroyingAChainDeeperThanTheStackDestroysEveryChunk)
+{
+    int alive = 0;
+    {
+        auto root = std::make_unique<TCountedChunk>(alive);
+        TDIFFChunk* last = root.get();
+        for (int level = 1; level < 100'000; ++level)
+            last = &last->NewChunk();
+        EXPECT_EQ(alive, 100'000);
+    }
+    EXPECT_EQ(alive, 0);
+}
+
+// Notes its name in a log when it is destroyed.
+class TNamedChunk : public TDIFFChunk {
+public:
+    TNamedChunk(std::string& log, std::string name) : log_(log), name_(std::move(name)) {}
+    ~TNamedChunk() override { log_ += name_ + ";"; }
+
+    TNamedChunk& Add(std::string name)
+    {
+        AddChunk(std::make_unique<TNamedChunk>(log_, std::move(name)));
+        return static_cast<TNamedChunk&>(*Chunks.back());
+    }
+
+private:
+    std::string& log_;
+    std::string name_;
+};
+
+TEST(ChunkTest, DestroysTheChildrenFirstToLastEachWithItsSubtreeBeforeTheNext)
+{
+    std::string log;
+    {
+        auto root = std::make_unique<TNamedChunk>(log, "root");
+        TNamedChunk& a = root->Add("a");
+        a.Add("a1").Add("a11");
+        a.Add("a2");
+        root->Add("b").Add("b1");
+    }
+    EXPECT_EQ(log, "root;a;a1;a11;a2;b;b1;");
 }
 
 }  // namespace

@@ -291,11 +291,32 @@ TEST(LoadFromFileTest, RefusesABadFileWithTheReadersMessage)
                     "Claimed payload was 10 bytes, but only 0 bytes were available. (During load of ADATA chunk.)")));
 }
 
-// Logs the operations the loading chain runs through, and how many of its kind are alive.
-class TTracedChunk : public TDIFFChunk {
+// Counts the traced chunks alive while a test holds it, so that no count carries over from
+// one test to the next.
+class TAliveCount {
 public:
-    TTracedChunk() { ++Alive; }
-    ~TTracedChunk() override { --Alive; }
+    TAliveCount() { current = this; }
+    ~TAliveCount() { current = nullptr; }
+    TAliveCount(const TAliveCount&) = delete;
+    TAliveCount& operator=(const TAliveCount&) = delete;
+
+    static void Add(int change)
+    {
+        if (current != nullptr)
+            current->Alive += change;
+    }
+
+    int Alive = 0;
+
+private:
+    static inline TAliveCount* current = nullptr;
+};
+
+// Logs the operations the loading chain runs through.
+class TTracedChunk : public TDIFFChunkOf<TTracedChunk> {
+public:
+    TTracedChunk() { TAliveCount::Add(1); }
+    ~TTracedChunk() override { TAliveCount::Add(-1); }
     void Create() override
     {
         Log += "create;";
@@ -317,7 +338,6 @@ public:
         TDIFFChunk::LoadFromString(bytes);
     }
 
-    static inline int Alive = 0;
     std::string Log;
 };
 
@@ -328,26 +348,30 @@ TEST(LoadingConstructorTest, RunTheDerivedClassesOperationsAndMakePlainChildren)
     fw::TStringStream stream(testing::GroupChunk);
     const struct {
         const char* Name;
-        std::unique_ptr<TTracedChunk> Chunk;
+        std::unique_ptr<TDIFFChunk> Chunk;
         std::string Log;
     } cases[] = {
-        {"file", TDIFFChunk::CreateFromFile<TTracedChunk>(file), "create;file;stream;string;"},
-        {"stream", TDIFFChunk::CreateFromStream<TTracedChunk>(stream), "create;stream;string;"},
-        {"string", TDIFFChunk::CreateFromString<TTracedChunk>(testing::GroupChunk), "create;string;"},
+        {"file", TTracedChunk::CreateFromFile(file), "create;file;stream;string;"},
+        {"stream", TTracedChunk::CreateFromStream(stream), "create;stream;string;"},
+        {"string", TTracedChunk::CreateFromString(testing::GroupChunk), "create;string;"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.Chunk->Log, c.Log) << c.Name;
-        EXPECT_EQ(c.Chunk->Tag, "GROUP") << c.Name;
-        ASSERT_EQ(c.Chunk->Chunks.size(), 1u) << c.Name;
-        EXPECT_EQ(typeid(*c.Chunk->Chunks[0]), typeid(TDIFFChunk)) << c.Name;
+        const auto* traced = dynamic_cast<const TTracedChunk*>(c.Chunk.get());
+        ASSERT_NE(traced, nullptr) << c.Name;
+        EXPECT_EQ(traced->Log, c.Log) << c.Name;
+        EXPECT_EQ(traced->Tag, "GROUP") << c.Name;
+        ASSERT_EQ(traced->Chunks.size(), 1u) << c.Name;
+        EXPECT_EQ(typeid(*traced->Chunks[0]), typeid(TDIFFChunk)) << c.Name;
     }
 }
 
 TEST(LoadingConstructorTest, DestroyTheNewChunkWhenTheLoadFails)
 {
-    TTracedChunk::Alive = 0;
-    EXPECT_THROW(TDIFFChunk::CreateFromString<TTracedChunk>(FromHex("68 9D D6")), EDIFFBufferError);
-    EXPECT_EQ(TTracedChunk::Alive, 0);
+    const TAliveCount count;
+    EXPECT_THROW(TTracedChunk::CreateFromString(FromHex("68 9D D6")), EDIFFBufferError);
+    EXPECT_EQ(count.Alive, 0);
+    const auto loaded = TTracedChunk::CreateFromString(testing::GroupChunk);
+    EXPECT_EQ(count.Alive, 1);
 }
 
 TEST(NestingTest, LoadsTheDeepestNestingAllowed)

@@ -117,7 +117,7 @@ TEST(SaveToStringTest, AChildMadeByNewChunkCannotBeSavedBeforeItsTagIsSet)
 }
 
 // A chunk whose writer appends a marker byte to what the base class writes.
-class TMarkedChunk : public TDIFFChunk {
+class TMarkedChunk : public TDIFFChunkOf<TMarkedChunk> {
 public:
     std::string SaveToString() const override { return TDIFFChunk::SaveToString() + "!"; }
 };
@@ -125,7 +125,7 @@ public:
 TEST(SaveToStringTest, UsesEachChildsOwnWriter)
 {
     auto root = Chunk("GROUP");
-    auto child = TDIFFChunk::New<TMarkedChunk>();
+    auto child = TMarkedChunk::New();
     child->SetTag("ITEM1");
     root->AddChunk(std::move(child));
     EXPECT_EQ(root->SaveToString(),
@@ -152,7 +152,7 @@ public:
 
 TEST(SaveToStreamTest, WritesTheChunksOwnWriterBytesInOneCall)
 {
-    auto chunk = TDIFFChunk::New<TMarkedChunk>();
+    auto chunk = TMarkedChunk::New();
     chunk->SetTag("ADATA");
     chunk->AddHeader("Ver", "100");
     chunk->Data = FromHex("01 02 03 04");
@@ -177,6 +177,49 @@ TEST(SaveToStreamTest, AppendsAtTheStreamsPosition)
     stream.SetPosition(4);
     TDIFFChunk::New()->SaveToStream(stream);
     EXPECT_EQ(stream.DataString(), "head" + testing::CreatedChunk);
+}
+
+// levels chunks made with NewChunk, each holding the next: GROUP outside, ITEM1 innermost,
+// the tree that testing::NestedChunks writes.
+std::unique_ptr<TDIFFChunk> Chain(std::uint32_t levels)
+{
+    auto root = Chunk("GROUP");
+    TDIFFChunk* last = root.get();
+    for (std::uint32_t level = 2; level <= levels; ++level) {
+        last = &last->NewChunk();
+        last->SetTag(level == levels ? "ITEM1" : "GROUP");
+    }
+    return root;
+}
+
+std::uint32_t Levels(const TDIFFChunk& root)
+{
+    std::uint32_t levels = 1;
+    for (const TDIFFChunk* chunk = &root; !chunk->Chunks.empty(); chunk = chunk->Chunks.front().get())
+        ++levels;
+    return levels;
+}
+
+TEST(SaveToStringTest, SavesTheDeepestNestingTheReaderLoads)
+{
+    const std::string bytes = Chain(MaxNestingDepth)->SaveToString();
+    EXPECT_EQ(bytes, testing::NestedChunks(MaxNestingDepth, ""));
+    EXPECT_EQ(Levels(*TDIFFChunk::CreateFromString(bytes)), MaxNestingDepth);
+}
+
+TEST(SaveToStreamTest, RefusesDeeperNestingAndWritesNothing)
+{
+    for (const std::uint32_t levels : {MaxNestingDepth + 1, std::uint32_t{100'000}}) {
+        const auto root = Chain(levels);
+        TRecordingStream stream;
+        EXPECT_THAT([&] { root->SaveToStream(stream); },
+                    ThrowsMessage<EDIFFError>(
+                        StrEq("Chunks are nested deeper than 1024 levels. (During save of GROUP chunk.)")))
+            << levels;
+        EXPECT_EQ(stream.Writes, 0) << levels;
+        EXPECT_EQ(Levels(*root), levels);
+        EXPECT_EQ(root->Tag, "GROUP");
+    }
 }
 
 }  // namespace
