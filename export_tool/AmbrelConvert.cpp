@@ -14,11 +14,29 @@
 #include "export_tool/RawWordDecoder.h"
 #include "export_tool/SourceDevice.h"
 #include "framework/ErrorText.h"
+#include "framework/Exception.h"
 #include "framework/FileNames.h"
 
 namespace {
 
 constexpr const char* ProgramName = "ambrel-convert";
+constexpr int ExitFailed = 1;
+
+void PrintError(std::string_view message)
+{
+    std::cerr << ProgramName << ": " << fw::ErrorBoxText(message) << '\n';
+}
+
+// The status to exit with once everything is printed: the lines of --verbose and --help are
+// what was asked for, so an output that could not take them is a failure.
+int Finished(int status)
+{
+    if (!std::cout.flush()) {
+        PrintError(fw::EWriteError().Message());
+        return ExitFailed;
+    }
+    return status;
+}
 
 }  // namespace
 
@@ -47,7 +65,7 @@ int main(int argc, char** argv)
             throw CLI::ValidationError("--output", "allowed only with exactly one SOURCE");
     } catch (const CLI::Success&) {
         std::cout << app.help();
-        return 0;
+        return Finished(0);
     } catch (const CLI::ParseError& e) {
         std::cerr << ProgramName << ": " << e.what() << "\n\n" << app.help();
         return 2;
@@ -68,9 +86,9 @@ int main(int argc, char** argv)
                 std::cout << source << " -> " << output << ": " << summary.WordsConverted << " words, "
                           << summary.ScanCount << " scans\n";
         } catch (const std::exception& e) {
-            std::cerr << ProgramName << ": " << fw::ErrorBoxText(e.what()) << '\n';
-            status = 1;
+            PrintError(fw::ExceptionMessage(e));
+            status = ExitFailed;
         }
     }
-    return status;
+    return Finished(status);
 }

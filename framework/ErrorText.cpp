@@ -1,5 +1,9 @@
 #include "framework/ErrorText.h"
 
+#include <new>
+
+#include "framework/Exception.h"
+
 namespace fw {
 
 std::string ErrorBoxText(std::string_view message)
@@ -8,6 +12,15 @@ std::string ErrorBoxText(std::string_view message)
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
     return text;
+}
+
+std::string ExceptionMessage(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const Exception*>(&error))
+        return own->Message();
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return EOutOfMemory().Message();
+    return error.what();
 }
 
 std::string DefaultApplicationTitle(std::string_view programFileName, std::string_view delimiters)

@@ -2,6 +2,7 @@
 // The texts the error box is made of, as plain rules so the command-line programs print
 // exactly what a window would show.
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,11 @@ namespace fw {
 // The message with a full stop added when it is not empty and its last byte lies above the
 // full stop (0x2E): "Stream read error" gets one, "Cannot open file " does not.
 std::string ErrorBoxText(std::string_view message);
+
+// The message an exception carries, whole: Message() for the framework's own, whose bytes
+// may include NUL bytes where what() would stop; "Out of memory" for std::bad_alloc, the text
+// of fw::EOutOfMemory; what() for any other.
+std::string ExceptionMessage(const std::exception& error);
 
 // The title of a program that sets none: its file name without folder, cut before the first
 // full stop, every character after the first in lower case.

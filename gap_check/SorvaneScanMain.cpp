@@ -1,6 +1,7 @@
 // sorvane-scan FILE: the counter-gap scan from the command line. Prints the report lines as
 // the checker window shows them, one per line on standard output, and exits 0 when the count
-// never breaks, 1 when the report has a gap line, 2 when the scan or its arguments fail.
+// never breaks, 1 when the report has a gap line, 2 when the scan, its arguments or the
+// output of the report fail.
 #include <CLI/CLI.hpp>
 
 #include <exception>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "framework/ErrorText.h"
+#include "framework/Exception.h"
 #include "framework/Platform.h"
 #include "gap_check/GapScan.h"
 #include "gap_check/ReportLines.h"
@@ -21,6 +23,22 @@ constexpr int ExitGaps = 1;
 constexpr int ExitFailed = 2;
 
 constexpr const char* ProgramName = "sorvane-scan";
+
+void PrintError(std::string_view message)
+{
+    std::cerr << ProgramName << ": " << fw::ErrorBoxText(message) << '\n';
+}
+
+// The status to exit with once everything is printed: the report lines are the result, so a
+// report that did not reach the output must not pass for one with or without gaps.
+int Finished(int status)
+{
+    if (!std::cout.flush()) {
+        PrintError(fw::EWriteError().Message());
+        return ExitFailed;
+    }
+    return status;
+}
 
 }  // namespace
 
@@ -37,7 +55,7 @@ int main(int argc, char** argv)
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0)
-            return app.exit(error);
+            return Finished(app.exit(error));
         std::cerr << ProgramName << ": " << error.what() << "\n" << app.help();
         return ExitFailed;
     }
@@ -65,10 +83,9 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         progress.reset();
         std::cout.flush();
-        std::cerr << ProgramName << ": " << fw::ErrorBoxText(error.what()) << '\n';
+        PrintError(fw::ExceptionMessage(error));
         return ExitFailed;
     }
     progress.reset();
-    std::cout.flush();
-    return gapFound ? ExitGaps : ExitCounting;
+    return Finished(gapFound ? ExitGaps : ExitCounting);
 }

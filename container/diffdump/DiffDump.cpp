@@ -15,10 +15,22 @@
 namespace {
 
 constexpr const char* ProgramName = "diffdump";
+constexpr int ExitFailed = 1;
 
 void PrintError(std::string_view message)
 {
     std::cerr << ProgramName << ": " << fw::ErrorBoxText(message) << '\n';
+}
+
+// The status to exit with once everything is printed: what was printed is the result, so an
+// output that could not take it (a full disk, a closed pipe) is a failure.
+int Finished(int status)
+{
+    if (!std::cout.flush()) {
+        PrintError(fw::EWriteError().Message());
+        return ExitFailed;
+    }
+    return status;
 }
 
 }  // namespace
@@ -35,7 +47,7 @@ int main(int argc, char** argv)
         app.parse(argc, argv);
     } catch (const CLI::Success&) {
         std::cout << app.help();
-        return 0;
+        return Finished(0);
     } catch (const CLI::ParseError& e) {
         std::cerr << ProgramName << ": " << e.what() << "\n\n" << app.help();
         return 2;
@@ -44,13 +56,9 @@ int main(int argc, char** argv)
     try {
         const auto chunk = diffchunks::TDIFFChunk::CreateFromFile(fileName);
         std::cout << (json ? diffdump::ChunkJson(*chunk) + '\n' : diffdump::ChunkListing(*chunk));
-    } catch (const fw::Exception& e) {
-        // Message() rather than what(): a tag in the message may hold NUL bytes.
-        PrintError(e.Message());
-        return 1;
     } catch (const std::exception& e) {
-        PrintError(e.what());
-        return 1;
+        PrintError(fw::ExceptionMessage(e));
+        return ExitFailed;
     }
-    return 0;
+    return Finished(0);
 }

@@ -1,14 +1,12 @@
 // diffdump run as a program on files in a temporary folder.
-#include <sys/wait.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "container/DIFFChunks.h"
 #include "container/tests/ChunkBytes.h"
+#include "framework/testing/RunProgram.h"
 #include "framework/testing/TempFolder.h"
 
 namespace diffchunks {
@@ -19,24 +17,13 @@ using ::testing::StartsWith;
 using fw::testing::TempFolder;
 using namespace std::string_literals;
 
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using fw::testing::TProgramRun;
 
 class DiffDumpTest : public ::testing::Test {
 protected:
-    TRun Run(const std::vector<std::string>& arguments) const
+    static TProgramRun Run(const std::vector<std::string>& arguments, const fw::testing::TRunOptions& options = {})
     {
-        std::string command = "exec '" DIFFDUMP_PROGRAM "'";
-        for (const std::string& argument : arguments)
-            command += " '" + argument + "'";
-        const std::string out = capture.PathOf("stdout");
-        const std::string err = capture.PathOf("stderr");
-        command += " >'" + out + "' 2>'" + err + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempFolder::Read(out), TempFolder::Read(err)};
+        return fw::testing::RunProgram(DIFFDUMP_PROGRAM, arguments, options);
     }
 
     // GROUP with an entry of awkward bytes, the ADATA example inside and 20 bytes of data.
@@ -51,12 +38,11 @@ protected:
     }
 
     TempFolder folder;
-    TempFolder capture;
 };
 
 TEST_F(DiffDumpTest, ListsTheTreeOfAGoodFile)
 {
-    const TRun run = Run({GoodFile()});
+    const TProgramRun run = Run({GoodFile()});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out,
               "GROUP\n"
@@ -70,7 +56,7 @@ TEST_F(DiffDumpTest, ListsTheTreeOfAGoodFile)
 
 TEST_F(DiffDumpTest, PrintsTheTreeOfAGoodFileAsJson)
 {
-    const TRun run = Run({"--json", GoodFile()});
+    const TProgramRun run = Run({"--json", GoodFile()});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out,
               "{\"tag\":\"GROUP\",\"headers\":[[\"Path\",\"a\\\\b\\u0001\xC3\xA9\"]],"
@@ -81,7 +67,7 @@ TEST_F(DiffDumpTest, PrintsTheTreeOfAGoodFileAsJson)
 
 TEST_F(DiffDumpTest, ShowsTheNulBytesOfATag)
 {
-    const TRun run = Run({"--json", folder.Write("created.diff", testing::CreatedChunk)});
+    const TProgramRun run = Run({"--json", folder.Write("created.diff", testing::CreatedChunk)});
     EXPECT_EQ(run.Out,
               "{\"tag\":\"\\u0000\\u0000\\u0000\\u0000\\u0000\",\"headers\":[],\"chunks\":[],\"data\":\"\"}\n");
     EXPECT_EQ(Run({folder.PathOf("created.diff")}).Out, "\\x00\\x00\\x00\\x00\\x00\n  data: 0 bytes\n");
@@ -103,7 +89,7 @@ TEST_F(DiffDumpTest, ReportsAFileThatFailsToLoad)
         {"folder", folder.Path().string(), "diffdump: Cannot open file " + folder.Path().string() + ".\n"},
     };
     for (const auto& c : cases) {
-        const TRun run = Run({c.File});
+        const TProgramRun run = Run({c.File});
         EXPECT_EQ(run.Status, 1) << c.Name;
         EXPECT_EQ(run.Out, "") << c.Name;
         EXPECT_EQ(run.Err, c.Err) << c.Name;
@@ -122,7 +108,7 @@ TEST_F(DiffDumpTest, AnswersUsageErrorsWithTheUsageOnStderr)
 {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, {"--frobnicate", "x.diff"}, {"a.diff", "b.diff"}}) {
-        const TRun run = Run(arguments);
+        const TProgramRun run = Run(arguments);
         EXPECT_EQ(run.Status, 2) << arguments.size();
         EXPECT_EQ(run.Out, "");
         EXPECT_THAT(run.Err, HasSubstr("Usage: diffdump [OPTIONS] FILE"));
@@ -131,11 +117,32 @@ TEST_F(DiffDumpTest, AnswersUsageErrorsWithTheUsageOnStderr)
 
 TEST_F(DiffDumpTest, PrintsTheUsageForHelp)
 {
-    const TRun run = Run({"--help"});
+    const TProgramRun run = Run({"--help"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_THAT(run.Out, StartsWith("Prints the tree of DIFF chunks at the start of FILE."));
     EXPECT_THAT(run.Out, HasSubstr("--json"));
     EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(DiffDumpTest, TakesAFileNameWithAQuoteInIt)
+{
+    const TProgramRun run = Run({folder.Write("it's.diff", testing::CreatedChunk)});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "\\x00\\x00\\x00\\x00\\x00\n  data: 0 bytes\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(DiffDumpTest, FailsWhenItsOutputCannotBeWritten)
+{
+    const std::string file = GoodFile();
+    fw::testing::TRunOptions toFullDevice;
+    toFullDevice.ShellAfter = ">/dev/full";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{file}, {"--json", file}, {"--help"}}) {
+        const TProgramRun run = Run(arguments, toFullDevice);
+        EXPECT_EQ(run.Status, 1) << arguments.front();
+        EXPECT_EQ(run.Err, "diffdump: Stream write error.\n") << arguments.front();
+    }
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
 // ambrel-convert run as a program on files in a temporary folder.
-#include <sys/wait.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <vector>
 
 #include "export_tool/AdataChunk.h"
 #include "export_tool/tests/RawWords.h"
+#include "framework/testing/RunProgram.h"
 #include "framework/testing/TempFolder.h"
 
 namespace rawlog {
@@ -21,12 +19,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using namespace rawlog::testwords;
 using fw::testing::TempFolder;
-
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using TRun = fw::testing::TProgramRun;
 
 std::string AdataBytes(const std::string& raw, TSourceDevice device)
 {
@@ -35,18 +28,16 @@ std::string AdataBytes(const std::string& raw, TSourceDevice device)
 
 class AmbrelConvertTest : public ::testing::Test {
 protected:
-    // Runs the program with the arguments in the test folder. prelude is shell text run
-    // before it, in the same shell.
-    TRun Run(const std::vector<std::string>& arguments, const std::string& prelude = "") const
+    // Runs the program with the arguments in the test folder. shellBefore is shell text run
+    // before it, in the same shell; shellAfter follows its command line.
+    TRun Run(const std::vector<std::string>& arguments, const std::string& shellBefore = "",
+             const std::string& shellAfter = "") const
     {
-        std::string command = "cd '" + folder.Path().string() + "' && " + prelude + " exec '" AMBREL_CONVERT "'";
-        for (const std::string& argument : arguments)
-            command += " '" + argument + "'";
-        const std::string out = capture.PathOf("stdout");
-        const std::string err = capture.PathOf("stderr");
-        command += " >'" + out + "' 2>'" + err + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempFolder::Read(out), TempFolder::Read(err)};
+        fw::testing::TRunOptions options;
+        options.Folder = folder.Path().string();
+        options.ShellBefore = shellBefore;
+        options.ShellAfter = shellAfter;
+        return fw::testing::RunProgram(AMBREL_CONVERT, arguments, options);
     }
 
     std::set<std::string> FolderContents() const
@@ -58,7 +49,6 @@ protected:
     }
 
     TempFolder folder;
-    TempFolder capture;
     const std::string kestrelLog = WordBytes({0x000, 0x00100000, 0x000, 0x00100000, 0x000});
     const std::string tamsinLog = WordBytes({0x00100001, 0x00200002, 0x80300003});
 };
@@ -94,6 +84,27 @@ TEST_F(AmbrelConvertTest, VerbosePrintsOneLinePerFile)
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out, "k.bin -> k.adata: 5 words, 3 scans\nt.bin -> t.adata: 5 words, 3 scans\n");
     EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(AmbrelConvertTest, VerboseFailsWhenItsLinesCannotBeWritten)
+{
+    folder.Write("k.bin", kestrelLog);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--verbose", "-d", "Kestrel", "k.bin"}, {"--help"}}) {
+        const TRun run = Run(arguments, "", ">/dev/full");
+        EXPECT_EQ(run.Status, 1) << arguments.front();
+        EXPECT_EQ(run.Err, "ambrel-convert: Stream write error.\n") << arguments.front();
+    }
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("k.adata")), AdataBytes(kestrelLog, sdKestrel));
+}
+
+TEST_F(AmbrelConvertTest, QuietRunOfAQuotedNameNeedsNoWritableOutput)
+{
+    folder.Write("it's.bin", kestrelLog);
+    const TRun run = Run({"-d", "Kestrel", "it's.bin"}, "", ">/dev/full");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("it's.adata")), AdataBytes(kestrelLog, sdKestrel));
 }
 
 TEST_F(AmbrelConvertTest, BatchGoesOnPastAFailingSourceAndExits1)

@@ -71,7 +71,7 @@ void TApplication::Guard(const std::function<void()>& handler) noexcept
 void TApplication::ShowException(const std::exception& error) noexcept
 {
     try {
-        ShowErrorBox(QApplication::activeWindow(), Title(), error.what());
+        ShowErrorBox(QApplication::activeWindow(), Title(), ExceptionMessage(error));
     } catch (...) {
         // The box itself failed (out of memory): nothing is left to show it with.
     }

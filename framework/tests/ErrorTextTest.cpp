@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+
+#include "framework/Exception.h"
 
 namespace {
 
@@ -52,5 +57,31 @@ INSTANTIATE_TEST_SUITE_P(Rows, DefaultTitleTest,
         TitleCase{"/usr/bin/sorvane", "/", "sorvane"},
         TitleCase{"/opt/My.Dir/GapCheck", "/", "Gapcheck"},
         TitleCase{"", "/", ""}));
+
+struct MessageCase {
+    const char* name;
+    std::function<void()> raise;
+    std::string message;
+};
+
+TEST(ExceptionMessageTest, GivesTheWholeMessageOfEachKind)
+{
+    const MessageCase cases[] = {
+        {"framework's, with a NUL byte", [] { throw fw::EFOpenError(std::string("a\0b", 3)); },
+         std::string("Cannot open file a\0b", 20)},
+        {"framework's out of memory", [] { throw fw::EOutOfMemory(); }, "Out of memory"},
+        {"std::bad_alloc", [] { throw std::bad_alloc(); }, "Out of memory"},
+        {"derived from std::bad_alloc", [] { throw std::bad_array_new_length(); }, "Out of memory"},
+        {"any other", [] { throw std::runtime_error("plain"); }, "plain"},
+    };
+    for (const MessageCase& c : cases) {
+        try {
+            c.raise();
+            ADD_FAILURE() << c.name << ": nothing thrown";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(fw::ExceptionMessage(error), c.message) << c.name;
+        }
+    }
+}
 
 }  // namespace

@@ -1,15 +1,14 @@
-// Runs the built sorvane-scan on files in a temporary folder. Its standard error is always a
-// pipe here, read back through popen, so no run may leave a progress bar in it.
-#include <sys/wait.h>
-
+// Runs the built sorvane-scan on files in a temporary folder. Its standard error is a file
+// here, never a terminal, so no run may leave a progress bar in it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/LittleEndian.h"
+#include "framework/testing/RunProgram.h"
 #include "framework/testing/TempFolder.h"
 
 namespace {
@@ -17,35 +16,13 @@ namespace {
 using fw::testing::TempFolder;
 using testing::HasSubstr;
 using testing::StartsWith;
+using TRun = fw::testing::TProgramRun;
 
-struct TRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text)
+TRun RunScan(const std::vector<std::string>& arguments, const std::string& shellAfter = "")
 {
-    return "'" + text + "'";
-}
-
-TRun RunCommand(const TempFolder& folder, const std::string& command)
-{
-    const std::string out = folder.PathOf("stdout.txt");
-    std::FILE* pipe = ::popen((command + " 2>&1 >" + Quoted(out)).c_str(), "r");
-    if (pipe == nullptr)
-        throw std::runtime_error("cannot start " + command);
-    std::string err;
-    char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        err.append(chunk, n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempFolder::Read(out), err};
-}
-
-TRun RunScan(const TempFolder& folder, const std::string& arguments)
-{
-    return RunCommand(folder, Quoted(SORVANE_SCAN_PROGRAM) + " " + arguments);
+    fw::testing::TRunOptions options;
+    options.ShellAfter = shellAfter;
+    return fw::testing::RunProgram(SORVANE_SCAN_PROGRAM, arguments, options);
 }
 
 std::string Counting(std::uint32_t first, std::size_t count)
@@ -62,54 +39,66 @@ constexpr std::size_t SeveralBlocks = 3 * 65536;
 TEST(SorvaneScan, CountingFileExitsZeroWithTheReportOnStandardOutput)
 {
     TempFolder folder;
-    const TRun run = RunScan(folder, Quoted(folder.Write("counter.bin", Counting(0, SeveralBlocks))));
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "30000 total samples.\n");
-    EXPECT_EQ(run.err, "");
+    const TRun run = RunScan({folder.Write("counter.bin", Counting(0, SeveralBlocks))});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "30000 total samples.\n");
+    EXPECT_EQ(run.Err, "");
 }
 
 TEST(SorvaneScan, GapExitsOne)
 {
     TempFolder folder;
     const std::string file = folder.Write("counter.bin", Counting(1, 65536) + Counting(70000, SeveralBlocks));
-    const TRun run = RunScan(folder, Quoted(file));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "Starts on 1.\n[10000] skipped 116F from 10000 to 11170.\n40000 total samples.\n");
-    EXPECT_EQ(run.err, "");
+    const TRun run = RunScan({file});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "Starts on 1.\n[10000] skipped 116F from 10000 to 11170.\n40000 total samples.\n");
+    EXPECT_EQ(run.Err, "");
 }
 
 TEST(SorvaneScan, FailedScanExitsTwoWithTheMessageEndedByAFullStop)
 {
     TempFolder folder;
     const std::string missing = folder.PathOf("missing.bin");
-    const TRun run = RunScan(folder, Quoted(missing));
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "sorvane-scan: Cannot open file " + missing + ".\n");
+    const TRun run = RunScan({missing});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "sorvane-scan: Cannot open file " + missing + ".\n");
 }
 
 TEST(SorvaneScan, UsageErrorsExitTwoWithTheUsageOnStandardError)
 {
-    TempFolder folder;
-    for (const std::string arguments : {"", "a.bin b.bin", "--frobnicate a.bin"}) {
-        const TRun run = RunScan(folder, arguments);
-        EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_EQ(run.out, "") << arguments;
-        EXPECT_THAT(run.err, StartsWith("sorvane-scan: ")) << arguments;
-        EXPECT_THAT(run.err, HasSubstr("Usage: sorvane-scan [OPTIONS] FILE")) << arguments;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"a.bin", "b.bin"}, {"--frobnicate", "a.bin"}}) {
+        const TRun run = RunScan(arguments);
+        EXPECT_EQ(run.Status, 2) << arguments.size();
+        EXPECT_EQ(run.Out, "") << arguments.size();
+        EXPECT_THAT(run.Err, StartsWith("sorvane-scan: ")) << arguments.size();
+        EXPECT_THAT(run.Err, HasSubstr("Usage: sorvane-scan [OPTIONS] FILE")) << arguments.size();
     }
 }
 
 TEST(SorvaneScan, HelpExitsZeroWithTheUsageOnStandardOutput)
 {
-    TempFolder folder;
-    const TRun run = RunScan(folder, "--help");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_THAT(run.out, HasSubstr("Usage: sorvane-scan [OPTIONS] FILE"));
-    EXPECT_EQ(run.err, "");
+    const TRun run = RunScan({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_THAT(run.Out, HasSubstr("Usage: sorvane-scan [OPTIONS] FILE"));
+    EXPECT_EQ(run.Err, "");
 }
 
-// The other side of the pipe rule: under a terminal (script(1) gives the program one) the bar
+TEST(SorvaneScan, ReportThatCannotBeWrittenExitsTwo)
+{
+    TempFolder folder;
+    const std::string counting = folder.Write("counting.bin", Counting(0, SeveralBlocks));
+    const std::string gap = folder.Write("gap.bin", Counting(1, 65536) + Counting(70000, SeveralBlocks));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{counting}, {gap}, {"--help"}}) {
+        const TRun run = RunScan(arguments, ">/dev/full");
+        EXPECT_EQ(run.Status, 2) << arguments.front();
+        EXPECT_EQ(run.Err, "sorvane-scan: Stream write error.\n") << arguments.front();
+    }
+}
+
+// The other side of the file rule: under a terminal (script(1) gives the program one) the bar
 // is drawn on standard error and erased again before the report ends.
 TEST(SorvaneScan, TerminalIsShownTheBarAndItsErasure)
 {
@@ -117,11 +106,11 @@ TEST(SorvaneScan, TerminalIsShownTheBarAndItsErasure)
         GTEST_SKIP() << "script(1) is not installed";
     TempFolder folder;
     const std::string file = folder.Write("counter.bin", Counting(0, SeveralBlocks));
-    const TRun run =
-        RunCommand(folder, "/usr/bin/script -qec \"" + Quoted(SORVANE_SCAN_PROGRAM) + " " + Quoted(file) + "\" /dev/null");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_THAT(run.out, HasSubstr("\r[----------------------------------------]   0%"));
-    EXPECT_THAT(run.out, HasSubstr("\r\x1b[K30000 total samples.\r\n"));
+    const std::string command = fw::testing::ShellQuoted(SORVANE_SCAN_PROGRAM) + " " + fw::testing::ShellQuoted(file);
+    const TRun run = fw::testing::RunProgram("/usr/bin/script", {"-qec", command, "/dev/null"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_THAT(run.Out, HasSubstr("\r[----------------------------------------]   0%"));
+    EXPECT_THAT(run.Out, HasSubstr("\r\x1b[K30000 total samples.\r\n"));
 }
 
 }  // namespace
