@@ -5,19 +5,12 @@
 
 #include "framework/LittleEndian.h"
 #include "gap_check/CountingRun.h"
+#include "gap_check/tests/CounterWords.h"
 
 namespace {
 
 using gapscan::CountingRunLength;
-
-// Words first, first + 1, ... (wrapping) as little-endian bytes.
-std::string CountingBytes(std::uint32_t first, std::size_t count)
-{
-    std::string bytes(4 * count, '\0');
-    for (std::size_t i = 0; i < count; ++i)
-        fw::PutLE32(bytes.data() + 4 * i, first + static_cast<std::uint32_t>(i));
-    return bytes;
-}
+using gapscan::testing::CountingWords;
 
 const unsigned char* Data(const std::string& bytes)
 {
@@ -29,7 +22,7 @@ TEST(CountingRun, StopsAtTheFirstWordThatBreaksTheCount)
 {
     constexpr std::uint32_t first = 0xFFFFFFC0;
     for (std::size_t count = 0; count <= 3 * gapscan::CountingStrideWords + 1; ++count) {
-        const std::string counting = CountingBytes(first, count);
+        const std::string counting = CountingWords(first, count);
         EXPECT_EQ(CountingRunLength(Data(counting), count, first), count) << count;
         for (std::size_t breakAt = 0; breakAt < count; ++breakAt) {
             for (const std::uint32_t flip : {0x1u, 0x80000000u}) {

@@ -13,22 +13,15 @@
 #include "framework/Streams.h"
 #include "framework/testing/TempFolder.h"
 #include "gap_check/GapScan.h"
+#include "gap_check/tests/CounterWords.h"
 
 namespace {
 
 using fw::testing::TempFolder;
+using gapscan::testing::CountingWords;
 using testing::ElementsAre;
 using testing::StrEq;
 using testing::ThrowsMessage;
-
-// Words first, first + 1, ... (wrapping) as little-endian bytes.
-std::string Counting(std::uint32_t first, std::size_t count)
-{
-    std::string bytes(4 * count, '\0');
-    for (std::size_t i = 0; i < count; ++i)
-        fw::PutLE32(bytes.data() + 4 * i, first + static_cast<std::uint32_t>(i));
-    return bytes;
-}
 
 std::string Words(std::initializer_list<std::uint32_t> words)
 {
@@ -102,15 +95,18 @@ TEST(ScanCounterFile, ReportsFirstValueGapsAndTotal)
          {"Starts on -80000000.", "[1] skipped 7FFFFFFF from -80000000 to 0.", "2 total samples."}},
         {"gap of most negative", Words({0, 0x80000001}),
          {"[1] skipped -80000000 from 0 to -7FFFFFFF.", "2 total samples."}},
-        {"0 to 25, then 100", Counting(0, 26) + Words({100}), {"[1A] skipped 4A from 19 to 64.", "1B total samples."}},
-        {"long run wrapping through 0", Counting(0xFFFFFF00, 512), {"Starts on -100.", "200 total samples."}},
-        {"repeat inside a run", Counting(0, 71) + Counting(70, 60),
+        {"0 to 25, then 100", CountingWords(0, 26) + Words({100}),
+         {"[1A] skipped 4A from 19 to 64.", "1B total samples."}},
+        {"long run wrapping through 0", CountingWords(0xFFFFFF00, 512),
+         {"Starts on -100.", "200 total samples."}},
+        {"repeat inside a run", CountingWords(0, 71) + CountingWords(70, 60),
          {"[47] skipped -1 from 46 to 46.", "83 total samples."}},
-        {"gap at the first word of the second block", Counting(1, 65536) + Words({70000}),
+        {"gap at the first word of the second block", CountingWords(1, 65536) + Words({70000}),
          {"Starts on 1.", "[10000] skipped 116F from 10000 to 11170.", "10001 total samples."}},
-        {"gap at the last word of the first block", Counting(0, 65535) + Counting(70000, 3),
+        {"gap at the last word of the first block", CountingWords(0, 65535) + CountingWords(70000, 3),
          {"[FFFF] skipped 1171 from FFFE to 11170.", "10002 total samples."}},
-        {"gaps on both sides of the block edge", Counting(0, 65536) + Words({5}) + Counting(65537, 10),
+        {"gaps on both sides of the block edge",
+         CountingWords(0, 65536) + Words({5}) + CountingWords(65537, 10),
          {"[10000] skipped -FFFB from FFFF to 5.", "[10001] skipped FFFB from 5 to 10001.", "1000B total samples."}},
     };
     TempFolder folder;
@@ -153,9 +149,10 @@ TEST(ScanCounterStream, AnnouncesAndReadsEachBlockOnce)
         {"0 words", "", {"count 0", "block 0", "0 total samples."}},
         {"0 words, 3 bytes", "abc", {"count 0", "block 0", "0 total samples."}},
         {"1 word, 3 bytes", Words({0}) + "abc", {"count 1", "block 0", "read 4", "1 total samples."}},
-        {"65,536 words", Counting(0, 65536), {"count 65536", "block 0", "read 262144", "10000 total samples."}},
+        {"65,536 words", CountingWords(0, 65536),
+         {"count 65536", "block 0", "read 262144", "10000 total samples."}},
         {"65,537 words",
-         Counting(1, 65536) + Words({70000}),
+         CountingWords(1, 65536) + Words({70000}),
          {"count 65537", "block 0", "read 262144", "Starts on 1.", "block 65536", "read 4",
           "[10000] skipped 116F from 10000 to 11170.", "10001 total samples."}},
     };
@@ -170,7 +167,7 @@ TEST(ScanCounterStream, AnnouncesAndReadsEachBlockOnce)
 TEST(ScanCounterFile, ClosesTheFileBeforeTheTotalLine)
 {
     TempFolder folder;
-    const std::string file = folder.Write("counter.bin", Counting(0, 65537));
+    const std::string file = folder.Write("counter.bin", CountingWords(0, 65537));
     std::vector<std::string> openAt;
     const gapscan::TGapScanEvents events{
         [&](std::int64_t count) { openAt.push_back("count " + std::to_string(count) + (IsOpenHere(file) ? " open" : "")); },
@@ -196,7 +193,8 @@ TEST(ScanCounterFile, UnopenableFileFailsBeforeAnyCallback)
 TEST(ScanCounterFile, FileCutShorterDuringTheScanFailsAfterTheLinesSoFar)
 {
     TempFolder folder;
-    const std::string file = folder.Write("counter.bin", Counting(1, 100) + Counting(200, 2 * 65536));
+    const std::string file =
+        folder.Write("counter.bin", CountingWords(1, 100) + CountingWords(200, 2 * 65536));
     TScanLog log;
     gapscan::TGapScanEvents events = log.Events();
     events.OnBlock = [&](std::int64_t index) {
