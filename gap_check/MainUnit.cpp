@@ -39,6 +39,40 @@ QFont WindowFont()
     return font;
 }
 
+// Report lines on their way to the memo, appended together when Flush is called and when this
+// goes out of scope, so a scan that fails part-way still leaves its lines in the memo. One
+// append per line would cost more with every line: the memo lays out its whole text again at
+// each append.
+class TPendingMemoLines {
+public:
+    explicit TPendingMemoLines(QPlainTextEdit* memo) : memo_(memo) {}
+    ~TPendingMemoLines() { Flush(); }
+    TPendingMemoLines(const TPendingMemoLines&) = delete;
+    TPendingMemoLines& operator=(const TPendingMemoLines&) = delete;
+
+    void Add(const std::string& line)
+    {
+        if (any_)
+            text_ += '\n';
+        text_ += line;
+        any_ = true;
+    }
+
+    void Flush()
+    {
+        if (!any_)
+            return;
+        memo_->appendPlainText(QString::fromStdString(text_));
+        text_.clear();
+        any_ = false;
+    }
+
+private:
+    QPlainTextEdit* memo_;
+    std::string text_;
+    bool any_ = false;  // text_ alone cannot tell one empty line from none
+};
+
 }  // namespace
 
 TMainForm::TMainForm()
@@ -62,6 +96,9 @@ TMainForm::TMainForm()
     SetScreenCenter(true);
 
     ResultMemo->setReadOnly(true);
+    // Nothing in a read-only memo is undone; keeping the history would cost time and memory at
+    // each append of a long report.
+    ResultMemo->setUndoRedoEnabled(false);
     ResultMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ResultMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
@@ -94,20 +131,24 @@ void TMainForm::GoButtonClick()
     const std::string fileName = fw::DequoteFileName(fw::gui::ToFileNameBytes(SourceEdit->text()));
 
     TProgressScale scale;
-    gapscan::TGapScanEvents events;
-    events.OnWordCount = [this, &scale](std::int64_t count) {
-        scale = TProgressScale(count);
-        MainProgress->setMaximum(scale.Maximum());
-    };
-    // The scan does not return to the message loop before it ends: this repaint is what
-    // keeps the window drawn meanwhile.
-    events.OnBlock = [this, &scale](std::int64_t index) {
-        MainProgress->setValue(scale.Position(index));
-        Update();
-    };
-    events.OnLine = [this](const std::string& text) { ResultMemo->appendPlainText(QString::fromStdString(text)); };
     {
         const fw::gui::TBusyCursor busy;
+        // Its last append, at the end of this block, comes under the busy cursor and before the
+        // bar is hidden or an error box is shown.
+        TPendingMemoLines lines(ResultMemo);
+        gapscan::TGapScanEvents events;
+        events.OnWordCount = [this, &scale](std::int64_t count) {
+            scale = TProgressScale(count);
+            MainProgress->setMaximum(scale.Maximum());
+        };
+        // The scan does not return to the message loop before it ends: this repaint is what
+        // keeps the window drawn meanwhile, with every line made before the block.
+        events.OnBlock = [this, &scale, &lines](std::int64_t index) {
+            MainProgress->setValue(scale.Position(index));
+            lines.Flush();
+            Update();
+        };
+        events.OnLine = [&lines](const std::string& text) { lines.Add(text); };
         gapscan::ScanCounterFile(fileName, events);
     }
     MainProgress->hide();

@@ -23,7 +23,7 @@ public:
     void FormCreate() override;
 
     // Scans the file named in SourceEdit and shows its report; a failure leaves the window as
-    // it found it and goes on to the error box.
+    // the failure found it, the lines so far and the bar visible, and goes on to the error box.
     void GoButtonClick();
 
     // In this order, which is also the order of the window's children.

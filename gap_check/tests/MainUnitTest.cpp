@@ -3,9 +3,12 @@
 #include "gap_check/MainUnit.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,29 +18,20 @@
 #include <string>
 #include <vector>
 
-#include "framework/LittleEndian.h"
-#include "framework/gui/Application.h"
 #include "framework/gui/Form.h"
 #include "framework/gui/testing/GuiTestSeams.h"
 #include "framework/testing/TempFolder.h"
+#include "gap_check/GapScan.h"
+#include "gap_check/tests/CounterWords.h"
 
 namespace {
 
 using fw::testing::TempFolder;
+using gapscan::BlockWords;
+using gapscan::testing::CountingWords;
 using sorvane::TMainForm;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-constexpr int BlockWords = 65536;
-
-// Words first, first + 1, ... (wrapping) as little-endian bytes.
-std::string Counting(std::uint32_t first, std::size_t count)
-{
-    std::string bytes(4 * count, '\0');
-    for (std::size_t i = 0; i < count; ++i)
-        fw::PutLE32(bytes.data() + 4 * i, first + static_cast<std::uint32_t>(i));
-    return bytes;
-}
 
 class MainFormTest : public testing::Test {
 protected:
@@ -85,6 +79,7 @@ TEST_F(MainFormTest, StartsAsDesigned)
     EXPECT_EQ(ChildNames(form->Panel1), QStringList({"MainProgress"}));
 
     EXPECT_TRUE(form->ResultMemo->isReadOnly());
+    EXPECT_FALSE(form->ResultMemo->isUndoRedoEnabled());
     EXPECT_EQ(form->ResultMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(form->ResultMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_THAT(MemoLines(), IsEmpty());
@@ -140,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(DesignWiderTaller, MainFormPlacementTest,
 TEST_F(MainFormTest, AScanShowsTheLinesSorvaneScanPrintsAndHidesTheBar)
 {
     const std::string file = folder.Write(
-        "gaps.bin", Counting(1, BlockWords) + Counting(70000, 3) + Counting(7, 1) + Counting(7, 2) + "\x01\x02");
+        "gaps.bin", CountingWords(1, BlockWords) + CountingWords(70000, 3) + CountingWords(7, 1) +
+                        CountingWords(7, 2) + "\x01\x02");
     Go(file);
 
     QProcess scan;
@@ -155,7 +151,7 @@ TEST_F(MainFormTest, AScanShowsTheLinesSorvaneScanPrintsAndHidesTheBar)
 
 TEST_F(MainFormTest, EnterInTheEditBoxRunsTheScan)
 {
-    form->SourceEdit->setText(QString::fromStdString(folder.Write("one.bin", Counting(5, 1))));
+    form->SourceEdit->setText(QString::fromStdString(folder.Write("one.bin", CountingWords(5, 1))));
     form->show();
     QTest::keyClick(form->SourceEdit, Qt::Key_Return);
     EXPECT_EQ(MemoLines(), QStringList({"Starts on 5.", "1 total samples."}));
@@ -174,7 +170,8 @@ TEST_F(MainFormTest, TheDefaultTextNamesNoFileOnThisMachine)
 {
     form->GoButton->click();
     ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Caption, fw::gui::TApplication::Instance().Title());
+    // No title is set, so the box is captioned with the program file's name.
+    EXPECT_EQ(boxes.Boxes[0].Caption, "sorvane_window_tests");
     EXPECT_EQ(boxes.Boxes[0].Text, "Cannot open file T:\\Samples.bin.");
     ExpectLeftAsTheOpenFailureFoundIt();
 }
@@ -189,7 +186,7 @@ class MainFormTypedNameTest : public MainFormTest, public testing::WithParamInte
 
 TEST_P(MainFormTypedNameTest, OnlyAQuoteAtBothEndsIsTakenOff)
 {
-    const std::string file = folder.Write("one.bin", Counting(5, 1));
+    const std::string file = folder.Write("one.bin", CountingWords(5, 1));
     auto expand = [&file](std::string text) {
         if (const auto at = text.find('$'); at != std::string::npos)
             text.replace(at, 1, file);
@@ -234,7 +231,7 @@ struct TBarLog {
 TEST_F(MainFormTest, TheBarMovesToTheFirstWordOfEachBlock)
 {
     TBarLog bar(form->MainProgress);
-    Go(folder.Write("three-blocks.bin", Counting(0, 2 * BlockWords + 7)));
+    Go(folder.Write("three-blocks.bin", CountingWords(0, 2 * BlockWords + 7)));
     EXPECT_THAT(bar.Changes, ElementsAre("0 of 100 hidden", "65536 of 131079 shown busy", "131072 of 131079 shown busy"));
     EXPECT_EQ(MemoLines(), QStringList({"20007 total samples."}));
     EXPECT_TRUE(form->MainProgress->isHidden());
@@ -244,7 +241,8 @@ TEST_F(MainFormTest, TheBarMovesToTheFirstWordOfEachBlock)
 // The file is cut short as the bar reaches the second block, before that block is read.
 TEST_F(MainFormTest, AReadErrorKeepsTheLinesSoFarAndTheBarAtTheFailingBlock)
 {
-    const std::string file = folder.Write("cut.bin", Counting(1, 10) + Counting(100, 3 * BlockWords - 10));
+    const std::string file =
+        folder.Write("cut.bin", CountingWords(1, 10) + CountingWords(100, 3 * BlockWords - 10));
     QObject::connect(form->MainProgress, &QProgressBar::valueChanged, form.get(), [&file](int value) {
         if (value == BlockWords)
             std::filesystem::resize_file(file, 4 * (BlockWords + 5));
@@ -261,11 +259,63 @@ TEST_F(MainFormTest, AReadErrorKeepsTheLinesSoFarAndTheBarAtTheFailingBlock)
 
 TEST_F(MainFormTest, EachClickStartsFromAnEmptyMemoAndTheBarAtZero)
 {
-    Go(folder.Write("gaps.bin", Counting(1, 2 * BlockWords)));
-    Go(folder.Write("empty.bin", ""));
-    EXPECT_EQ(MemoLines(), QStringList({"0 total samples."}));
+    Go(folder.Write("two-blocks.bin", CountingWords(1, 2 * BlockWords)));
+    ASSERT_EQ(MemoLines(), QStringList({"Starts on 1.", "20000 total samples."}));
+    ASSERT_EQ(form->MainProgress->value(), BlockWords);
     Go(folder.PathOf("missing.bin"));
     ExpectLeftAsTheOpenFailureFoundIt();
+}
+
+// Block 0 makes two lines and block 1 three: the memo takes them in one append each, when the
+// next block is announced and after the scan, as a memo lays out its whole text again at every
+// append.
+TEST_F(MainFormTest, TheMemoTakesTheLinesOfABlockInOneAppend)
+{
+    std::vector<int> lineCounts;
+    QObject::connect(form->ResultMemo, &QPlainTextEdit::blockCountChanged, form.get(),
+                     [&lineCounts](int count) { lineCounts.push_back(count); });
+    Go(folder.Write("gaps.bin", CountingWords(1, 3) + CountingWords(9, BlockWords - 3) + CountingWords(0, 1) +
+                                    CountingWords(5, 2)));
+    EXPECT_EQ(MemoLines(), QStringList({"Starts on 1.", "[3] skipped 5 from 3 to 9.",
+                                        "[10000] skipped -10006 from 10005 to 0.", "[10001] skipped 4 from 0 to 5.",
+                                        "10003 total samples."}));
+    EXPECT_THAT(lineCounts, ElementsAre(2, 5));
+}
+
+// The memo's last line each time the memo is painted.
+class TMemoPaintLog : public QObject {
+public:
+    explicit TMemoPaintLog(QPlainTextEdit* memo) : memo_(memo) { memo->viewport()->installEventFilter(this); }
+    ~TMemoPaintLog() override { memo_->viewport()->removeEventFilter(this); }
+    TMemoPaintLog(const TMemoPaintLog&) = delete;
+    TMemoPaintLog& operator=(const TMemoPaintLog&) = delete;
+
+    std::vector<std::string> LastLines;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            LastLines.push_back(memo_->document()->lastBlock().text().toStdString());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPlainTextEdit* memo_;
+};
+
+// The bar repaints itself only when its drawn part grows, which in a window this narrow it
+// never does: what paints the memo during the scan is the window's repaint at each block.
+TEST_F(MainFormTest, TheWindowIsRepaintedAtEachBlock)
+{
+    form->resize(24, 256);
+    form->show();
+    QApplication::processEvents();
+    const TMemoPaintLog paints(form->ResultMemo);
+    Go(folder.Write("gaps.bin",
+                    CountingWords(0, 3) + CountingWords(7, BlockWords) + CountingWords(0, BlockWords)));
+    EXPECT_THAT(paints.LastLines,
+                ElementsAre("", "[3] skipped 4 from 2 to 7.", "[10003] skipped -10007 from 10006 to 0."));
 }
 
 }  // namespace
