@@ -44,9 +44,13 @@ private:
 
 // Whether the tree under root has more levels than limit, root counting as level 1. Walked
 // with a work list rather than by recursion, so that a tree of any depth is measured before
-// the recursive write could overflow the stack on it.
+// the recursive write could overflow the stack on it. Each child's writer walks its own
+// subtree again; that costs less than the copy of the child's bytes into its parent's, which
+// every level makes anyway, and a leaf costs nothing.
 bool NestedDeeperThan(const TDIFFChunk& root, std::uint32_t limit)
 {
+    if (root.Chunks.empty())
+        return false;
     std::vector<std::pair<const TDIFFChunk*, std::uint32_t>> pending{{&root, 1}};
     while (!pending.empty()) {
         const auto [chunk, level] = pending.back();
