@@ -1,8 +1,10 @@
-// The block test on its own, on one block of counting words held in cache: the figure to set
-// against the copy the kernel makes of the same 256 KiB.
+// The block test on its own, on one block of counting words held in cache, against a copy of
+// the same 256 KiB; and a whole scan from memory, the block test with the reads and callbacks
+// around it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "framework/LittleEndian.h"
@@ -29,6 +31,19 @@ void CountingRunOverABlock(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 4 * gapscan::BlockWords);
 }
 BENCHMARK(CountingRunOverABlock);
+
+// The least the kernel does for each block a scan reads from a warm file.
+void CopyOfABlock(benchmark::State& state)
+{
+    const std::string block = CountingBlock(7);
+    std::string copy(block.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), block.data(), block.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 4 * gapscan::BlockWords);
+}
+BENCHMARK(CopyOfABlock);
 
 // A whole scan of 64 blocks from memory: the block test plus the reads and callbacks around it.
 void ScanOfCountingWordsInMemory(benchmark::State& state)
