@@ -13,6 +13,7 @@
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/RawWordDecoder.h"
 #include "export_tool/SourceDevice.h"
+#include "framework/ConsoleOutput.h"
 #include "framework/ErrorText.h"
 #include "framework/Exception.h"
 #include "framework/FileNames.h"
@@ -22,21 +23,7 @@ namespace {
 constexpr const char* ProgramName = "ambrel-convert";
 constexpr int ExitFailed = 1;
 
-void PrintError(std::string_view message)
-{
-    std::cerr << ProgramName << ": " << fw::ErrorBoxText(message) << '\n';
-}
 
-// The status to exit with once everything is printed: the lines of --verbose and --help are
-// what was asked for, so an output that could not take them is a failure.
-int Finished(int status)
-{
-    if (!std::cout.flush()) {
-        PrintError(fw::EWriteError().Message());
-        return ExitFailed;
-    }
-    return status;
-}
 
 }  // namespace
 
@@ -65,7 +52,7 @@ int main(int argc, char** argv)
             throw CLI::ValidationError("--output", "allowed only with exactly one SOURCE");
     } catch (const CLI::Success&) {
         std::cout << app.help();
-        return Finished(0);
+        return fw::FinishOutput(ProgramName, 0, ExitFailed);
     } catch (const CLI::ParseError& e) {
         std::cerr << ProgramName << ": " << e.what() << "\n\n" << app.help();
         return 2;
@@ -86,9 +73,9 @@ int main(int argc, char** argv)
                 std::cout << source << " -> " << output << ": " << summary.WordsConverted << " words, "
                           << summary.ScanCount << " scans\n";
         } catch (const std::exception& e) {
-            PrintError(fw::ExceptionMessage(e));
+            fw::PrintProgramError(ProgramName, fw::ExceptionMessage(e));
             status = ExitFailed;
         }
     }
-    return Finished(status);
+    return fw::FinishOutput(ProgramName, status, ExitFailed);
 }

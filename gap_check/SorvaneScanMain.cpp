@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/ConsoleOutput.h"
 #include "framework/ErrorText.h"
 #include "framework/Exception.h"
 #include "framework/Platform.h"
@@ -24,21 +25,7 @@ constexpr int ExitFailed = 2;
 
 constexpr const char* ProgramName = "sorvane-scan";
 
-void PrintError(std::string_view message)
-{
-    std::cerr << ProgramName << ": " << fw::ErrorBoxText(message) << '\n';
-}
 
-// The status to exit with once everything is printed: the report lines are the result, so a
-// report that did not reach the output must not pass for one with or without gaps.
-int Finished(int status)
-{
-    if (!std::cout.flush()) {
-        PrintError(fw::EWriteError().Message());
-        return ExitFailed;
-    }
-    return status;
-}
 
 }  // namespace
 
@@ -55,7 +42,7 @@ int main(int argc, char** argv)
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0)
-            return Finished(app.exit(error));
+            return fw::FinishOutput(ProgramName, app.exit(error), ExitFailed);
         std::cerr << ProgramName << ": " << error.what() << "\n" << app.help();
         return ExitFailed;
     }
@@ -83,9 +70,9 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         progress.reset();
         std::cout.flush();
-        PrintError(fw::ExceptionMessage(error));
+        fw::PrintProgramError(ProgramName, fw::ExceptionMessage(error));
         return ExitFailed;
     }
     progress.reset();
-    return Finished(gapFound ? ExitGaps : ExitCounting);
+    return fw::FinishOutput(ProgramName, gapFound ? ExitGaps : ExitCounting, ExitFailed);
 }

@@ -9,6 +9,7 @@
 #include "container/DIFFChunk.h"
 #include "container/diffdump/ChunkJson.h"
 #include "container/diffdump/ChunkListing.h"
+#include "framework/ConsoleOutput.h"
 #include "framework/ErrorText.h"
 #include "framework/Exception.h"
 
@@ -17,21 +18,7 @@ namespace {
 constexpr const char* ProgramName = "diffdump";
 constexpr int ExitFailed = 1;
 
-void PrintError(std::string_view message)
-{
-    std::cerr << ProgramName << ": " << fw::ErrorBoxText(message) << '\n';
-}
 
-// The status to exit with once everything is printed: what was printed is the result, so an
-// output that could not take it (a full disk, a closed pipe) is a failure.
-int Finished(int status)
-{
-    if (!std::cout.flush()) {
-        PrintError(fw::EWriteError().Message());
-        return ExitFailed;
-    }
-    return status;
-}
 
 }  // namespace
 
@@ -47,7 +34,7 @@ int main(int argc, char** argv)
         app.parse(argc, argv);
     } catch (const CLI::Success&) {
         std::cout << app.help();
-        return Finished(0);
+        return fw::FinishOutput(ProgramName, 0, ExitFailed);
     } catch (const CLI::ParseError& e) {
         std::cerr << ProgramName << ": " << e.what() << "\n\n" << app.help();
         return 2;
@@ -57,8 +44,8 @@ int main(int argc, char** argv)
         const auto chunk = diffchunks::TDIFFChunk::CreateFromFile(fileName);
         std::cout << (json ? diffdump::ChunkJson(*chunk) + '\n' : diffdump::ChunkListing(*chunk));
     } catch (const std::exception& e) {
-        PrintError(fw::ExceptionMessage(e));
+        fw::PrintProgramError(ProgramName, fw::ExceptionMessage(e));
         return ExitFailed;
     }
-    return Finished(0);
+    return fw::FinishOutput(ProgramName, 0, ExitFailed);
 }

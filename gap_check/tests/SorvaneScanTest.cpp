@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/LittleEndian.h"
 #include "framework/testing/RunProgram.h"
 #include "framework/testing/TempFolder.h"
+#include "gap_check/tests/CounterWords.h"
 
 namespace {
 
 using fw::testing::TempFolder;
+using gapscan::testing::CountingWords;
 using testing::HasSubstr;
 using testing::StartsWith;
 using TRun = fw::testing::TProgramRun;
@@ -25,21 +26,13 @@ TRun RunScan(const std::vector<std::string>& arguments, const std::string& shell
     return fw::testing::RunProgram(SORVANE_SCAN_PROGRAM, arguments, options);
 }
 
-std::string Counting(std::uint32_t first, std::size_t count)
-{
-    std::string bytes(4 * count, '\0');
-    for (std::size_t i = 0; i < count; ++i)
-        fw::PutLE32(bytes.data() + 4 * i, first + static_cast<std::uint32_t>(i));
-    return bytes;
-}
-
 // Three blocks, so a terminal would be shown the bar.
 constexpr std::size_t SeveralBlocks = 3 * 65536;
 
 TEST(SorvaneScan, CountingFileExitsZeroWithTheReportOnStandardOutput)
 {
     TempFolder folder;
-    const TRun run = RunScan({folder.Write("counter.bin", Counting(0, SeveralBlocks))});
+    const TRun run = RunScan({folder.Write("counter.bin", CountingWords(0, SeveralBlocks))});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out, "30000 total samples.\n");
     EXPECT_EQ(run.Err, "");
@@ -48,7 +41,7 @@ TEST(SorvaneScan, CountingFileExitsZeroWithTheReportOnStandardOutput)
 TEST(SorvaneScan, GapExitsOne)
 {
     TempFolder folder;
-    const std::string file = folder.Write("counter.bin", Counting(1, 65536) + Counting(70000, SeveralBlocks));
+    const std::string file = folder.Write("counter.bin", CountingWords(1, 65536) + CountingWords(70000, SeveralBlocks));
     const TRun run = RunScan({file});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "Starts on 1.\n[10000] skipped 116F from 10000 to 11170.\n40000 total samples.\n");
@@ -88,8 +81,8 @@ TEST(SorvaneScan, HelpExitsZeroWithTheUsageOnStandardOutput)
 TEST(SorvaneScan, ReportThatCannotBeWrittenExitsTwo)
 {
     TempFolder folder;
-    const std::string counting = folder.Write("counting.bin", Counting(0, SeveralBlocks));
-    const std::string gap = folder.Write("gap.bin", Counting(1, 65536) + Counting(70000, SeveralBlocks));
+    const std::string counting = folder.Write("counting.bin", CountingWords(0, SeveralBlocks));
+    const std::string gap = folder.Write("gap.bin", CountingWords(1, 65536) + CountingWords(70000, SeveralBlocks));
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{counting}, {gap}, {"--help"}}) {
         const TRun run = RunScan(arguments, ">/dev/full");
@@ -105,7 +98,7 @@ TEST(SorvaneScan, TerminalIsShownTheBarAndItsErasure)
     if (!std::filesystem::exists("/usr/bin/script"))
         GTEST_SKIP() << "script(1) is not installed";
     TempFolder folder;
-    const std::string file = folder.Write("counter.bin", Counting(0, SeveralBlocks));
+    const std::string file = folder.Write("counter.bin", CountingWords(0, SeveralBlocks));
     const std::string command = fw::testing::ShellQuoted(SORVANE_SCAN_PROGRAM) + " " + fw::testing::ShellQuoted(file);
     const TRun run = fw::testing::RunProgram("/usr/bin/script", {"-qec", command, "/dev/null"});
     EXPECT_EQ(run.Status, 0);

@@ -1,0 +1,16 @@
+#pragma once
+// How the command-line programs end: errors as one line "PROGRAM: MESSAGE" on stderr, with
+// the error-box full stop, and a standard output that could not take what was printed
+// counted as a failure, since what a program prints is its result.
+
+#include <string_view>
+
+namespace fw {
+
+void PrintProgramError(std::string_view program, std::string_view message);
+
+// status when everything printed reached standard output; otherwise the write error is
+// reported and failedStatus given.
+int FinishOutput(std::string_view program, int status, int failedStatus);
+
+}  // namespace fw
