@@ -23,8 +23,6 @@ namespace {
 constexpr const char* ProgramName = "ambrel-convert";
 constexpr int ExitFailed = 1;
 
-
-
 }  // namespace
 
 int main(int argc, char** argv)

@@ -25,8 +25,6 @@ constexpr int ExitFailed = 2;
 
 constexpr const char* ProgramName = "sorvane-scan";
 
-
-
 }  // namespace
 
 int main(int argc, char** argv)

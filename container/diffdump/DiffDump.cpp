@@ -18,8 +18,6 @@ namespace {
 constexpr const char* ProgramName = "diffdump";
 constexpr int ExitFailed = 1;
 
-
-
 }  // namespace
 
 int main(int argc, char** argv)

@@ -1,9 +1,6 @@
 #include "framework/gui/FileDrop.h"
 
-#include <QApplication>
-#include <QDropEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -11,19 +8,11 @@
 
 #include <memory>
 
+#include "framework/gui/testing/DropEvents.h"
+
 namespace {
 
-// Delivers a drag-enter and a drop of the given links to one control, as the desktop would.
-bool DropOn(QWidget* control, const QList<QUrl>& urls)
-{
-    QMimeData data;
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &enter);
-    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(control, &drop);
-    return enter.isAccepted() && drop.isAccepted();
-}
+using fw::gui::testing::DropUrls;
 
 struct DropWindow {
     DropWindow()
@@ -41,7 +30,7 @@ struct DropWindow {
 TEST(FileDrop, LocalFilesDroppedOnAControlReachTheWindowInOrder)
 {
     DropWindow w;
-    EXPECT_TRUE(DropOn(w.edit, {QUrl::fromLocalFile("/data/a.bin"), QUrl("https://example.org/x"),
+    EXPECT_TRUE(DropUrls(w.edit, {QUrl::fromLocalFile("/data/a.bin"), QUrl("https://example.org/x"),
                                 QUrl::fromLocalFile("/data/b c.bin")}));
     ASSERT_EQ(w.dropped.size(), 1u);
     EXPECT_EQ(w.dropped[0], QStringList({"/data/a.bin", "/data/b c.bin"}));
@@ -51,14 +40,14 @@ TEST(FileDrop, LocalFilesDroppedOnAControlReachTheWindowInOrder)
 TEST(FileDrop, ADropWithoutLocalFilesIsRefused)
 {
     DropWindow w;
-    EXPECT_FALSE(DropOn(&w.window, {QUrl("https://example.org/x")}));
+    EXPECT_FALSE(DropUrls(&w.window, {QUrl("https://example.org/x")}));
     EXPECT_TRUE(w.dropped.empty());
 }
 
 TEST(FileDrop, AControlNeverTakesADropWithoutLocalFiles)
 {
     DropWindow w;
-    EXPECT_FALSE(DropOn(w.edit, {QUrl("https://example.org/x")}));
+    EXPECT_FALSE(DropUrls(w.edit, {QUrl("https://example.org/x")}));
     EXPECT_TRUE(w.dropped.empty());
     EXPECT_EQ(w.edit->text(), "");
 }
