@@ -141,10 +141,14 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName)
     const std::string base = ExtractFileName(targetPath_, "/");
     if (base.empty())
         throw EFCreateError(fileName_);
+    // The temporary name adds a dot in front and at most 14 bytes behind; a long target name
+    // is shortened for it so that it still fits the folder's limit on one name.
+    constexpr std::size_t TempNameExtra = 15;
+    const std::string stem = base.substr(0, NAME_MAX - TempNameExtra);
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath_ = folder + "." + base + "." + std::to_string(random() % 1000000000) + ".tmp";
+        tempPath_ = folder + "." + stem + "." + std::to_string(random() % 1000000000) + ".tmp";
         file_.handle_ = ::open(tempPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file_.handle_ >= 0 || errno != EEXIST)
             break;

@@ -49,7 +49,9 @@ bool InMemo(const QWidget* focus)
 void TForm::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier && defaultButton_ && defaultButton_->isEnabled()
+    // The keypad's Enter comes with the keypad modifier; it is the same key to the user.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain && defaultButton_ && defaultButton_->isEnabled()
         && defaultButton_->isVisible() && !InMemo(focusWidget())) {
         defaultButton_->click();
         event->accept();

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -124,6 +125,17 @@ TEST(ReplaceFileStream, CreatesANewFile)
     stream.WriteBuffer("x", 1);
     stream.Commit();
     EXPECT_EQ(TempFolder::Read(file), "x");
+}
+
+TEST(ReplaceFileStream, ANameOfTheLongestLengthCanBeReplaced)
+{
+    TempFolder folder;
+    const std::string file = folder.Write(std::string(NAME_MAX - 6, 'x') + ".adata", "old");
+    fw::TReplaceFileStream stream(file);
+    stream.WriteBuffer("new", 3);
+    stream.Commit();
+    EXPECT_EQ(TempFolder::Read(file), "new");
+    EXPECT_EQ(FilesIn(folder), 1u);
 }
 
 TEST(ReplaceFileStream, ASymbolicLinkKeepsPointingAtTheReplacedFile)

@@ -51,7 +51,7 @@ TEST(Form, EnterInAnEditPressesTheDefaultButtonButAMemoKeepsIt)
     auto form = fw::gui::CreateForm<ProbeForm>();
     form->show();
     QTest::keyClick(form->edit, Qt::Key_Return);
-    QTest::keyClick(form->edit, Qt::Key_Enter);
+    QTest::keyClick(form->edit, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(form->clicks, 2);
     QTest::keyClick(form->memo, Qt::Key_Return);
     EXPECT_EQ(form->clicks, 2);
