@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -351,7 +353,9 @@ TEST_P(AmbrelDrop, FirstDroppedFileFillsTheSourceBox)
 {
     window->SourceFNEdit->setText("/before.bin");
     DeviceItem(1)->click();
-    fw::gui::testing::DropUrls(GetParam().On(*window), GetParam().Urls);
+    const bool hasLocalFile = std::any_of(GetParam().Urls.begin(), GetParam().Urls.end(),
+                                          [](const QUrl& url) { return url.isLocalFile(); });
+    EXPECT_EQ(fw::gui::testing::DropUrls(GetParam().On(*window), GetParam().Urls), hasLocalFile);
 
     EXPECT_TRUE(dialogs.Dialogs.empty());
     EXPECT_TRUE(boxes.Boxes.empty());
