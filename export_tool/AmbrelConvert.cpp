@@ -17,6 +17,7 @@
 #include "framework/ErrorText.h"
 #include "framework/Exception.h"
 #include "framework/FileNames.h"
+#include "framework/cli/CommandLine.h"
 
 namespace {
 
@@ -44,17 +45,12 @@ int main(int argc, char** argv)
     std::vector<std::string> sources;
     app.add_option("SOURCE", sources, "Raw log files (*.bin)")->required();
 
-    try {
-        app.parse(argc, argv);
+    const auto usageStatus = fw::ParseCommandLine(app, argc, argv, ExitFailed, [&] {
         if (outputOption->count() != 0 && sources.size() != 1)
             throw CLI::ValidationError("--output", "allowed only with exactly one SOURCE");
-    } catch (const CLI::Success&) {
-        std::cout << app.help();
-        return fw::FinishOutput(ProgramName, 0, ExitFailed);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << ProgramName << ": " << e.what() << "\n\n" << app.help();
-        return 2;
-    }
+    });
+    if (usageStatus)
+        return *usageStatus;
 
     // The transform has turned the name into the table's own spelling.
     const auto row = std::find(deviceNames.begin(), deviceNames.end(), deviceName) - deviceNames.begin();

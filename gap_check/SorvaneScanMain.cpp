@@ -13,6 +13,7 @@
 #include "framework/ErrorText.h"
 #include "framework/Exception.h"
 #include "framework/Platform.h"
+#include "framework/cli/CommandLine.h"
 #include "gap_check/GapScan.h"
 #include "gap_check/ReportLines.h"
 #include "gap_check/ScanProgressBar.h"
@@ -36,14 +37,8 @@ int main(int argc, char** argv)
                  ProgramName);
     std::string fileName;
     app.add_option("FILE", fileName, "raw counter file to scan")->required();
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        if (error.get_exit_code() == 0)
-            return fw::FinishOutput(ProgramName, app.exit(error), ExitFailed);
-        std::cerr << ProgramName << ": " << error.what() << "\n" << app.help();
-        return ExitFailed;
-    }
+    if (const auto status = fw::ParseCommandLine(app, argc, argv, ExitFailed))
+        return *status;
 
     std::ios::sync_with_stdio(false);
     std::unique_ptr<gapscan::TScanProgressBar> progress;

@@ -7,6 +7,7 @@
 #include "framework/ErrorText.h"
 #include "framework/Exception.h"
 #include "framework/Streams.h"
+#include "framework/cli/CommandLine.h"
 #include "tools/SampleData.h"
 
 int main(int argc, char** argv)
@@ -15,7 +16,8 @@ int main(int argc, char** argv)
                  "make-samples");
     std::string folder;
     app.add_option("OUTDIR", folder, "folder to write the samples into (made when missing)")->required();
-    CLI11_PARSE(app, argc, argv);
+    if (const auto status = fw::ParseCommandLine(app, argc, argv, 1))
+        return *status;
 
     try {
         std::filesystem::create_directories(folder);

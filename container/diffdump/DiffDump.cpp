@@ -11,6 +11,7 @@
 #include "container/diffdump/ChunkListing.h"
 #include "framework/ConsoleOutput.h"
 #include "framework/ErrorText.h"
+#include "framework/cli/CommandLine.h"
 #include "framework/Exception.h"
 
 namespace {
@@ -28,15 +29,8 @@ int main(int argc, char** argv)
     std::string fileName;
     app.add_option("FILE", fileName, "The DIFF file")->required();
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::Success&) {
-        std::cout << app.help();
-        return fw::FinishOutput(ProgramName, 0, ExitFailed);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << ProgramName << ": " << e.what() << "\n\n" << app.help();
-        return 2;
-    }
+    if (const auto status = fw::ParseCommandLine(app, argc, argv, ExitFailed))
+        return *status;
 
     try {
         const auto chunk = diffchunks::TDIFFChunk::CreateFromFile(fileName);
