@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <exception>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "framework/ConsoleOutput.h"
 #include "framework/ErrorText.h"
 #include "framework/Exception.h"
+#include "framework/FileIdentity.h"
 #include "framework/FileNames.h"
+#include "framework/Platform.h"
 #include "framework/cli/CommandLine.h"
 
 namespace {
@@ -24,10 +27,35 @@ namespace {
 constexpr const char* ProgramName = "ambrel-convert";
 constexpr int ExitFailed = 1;
 
+// The outputs this run has written and the source each came from: two sources whose names
+// differ only in their extension map to one output, and the second must not overwrite the
+// first's conversion.
+class TWrittenOutputs {
+public:
+    void Check(const std::string& source, const std::string& output) const
+    {
+        const auto identity = fw::IdentifyFile(output);
+        if (!identity)
+            return;
+        if (const auto earlier = writtenFrom_.find(*identity); earlier != writtenFrom_.end())
+            throw fw::Exception("Not converting " + source + ": its output " + output + " was written from " +
+                                earlier->second + " in this run");
+    }
+    void Add(const std::string& source, const std::string& output)
+    {
+        if (const auto identity = fw::IdentifyFile(output))
+            writtenFrom_.emplace(*identity, source);
+    }
+
+private:
+    std::map<fw::TFileIdentity, std::string> writtenFrom_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    fw::ReportFileSizeLimitAsWriteError();
     CLI::App app{"Converts raw device logs into Analog DIFF Data (.adata) files.", ProgramName};
 
     std::vector<std::string> deviceNames;
@@ -56,10 +84,13 @@ int main(int argc, char** argv)
     const auto row = std::find(deviceNames.begin(), deviceNames.end(), deviceName) - deviceNames.begin();
     const rawlog::TSourceDevice device = rawlog::SourceDevices[static_cast<std::size_t>(row)].Device;
     int status = 0;
+    TWrittenOutputs written;
     for (const std::string& source : sources) {
         const std::string output = outputOption->count() != 0 ? outputName : fw::ChangeFileExt(source, ".adata");
         try {
+            written.Check(source, output);
             const rawlog::TConversionSummary summary = rawlog::ConvertRawLog(source, device, output);
+            written.Add(source, output);
             if (summary.WordsLeftOut != 0)
                 std::cerr << ProgramName << ": warning: " << source << ": only the first " << rawlog::MaxWords
                           << " words were converted; " << summary.WordsLeftOut << " words were left out\n";

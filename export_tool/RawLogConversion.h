@@ -19,7 +19,8 @@ struct TConversionSummary {
 // written to a temporary file beside it and renamed over it only when complete, so a failure
 // leaves any file of that name, the source itself included, as it was. Every failure is an
 // exception: EFOpenError naming the source, EFCreateError naming the output, a read or
-// write error of the streams.
+// write error of the streams. An output that is the source file itself is refused, and the
+// source kept, when the source has words past MaxWords that the conversion would drop.
 TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device,
                                  const std::string& outputFileName);
 

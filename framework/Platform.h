@@ -18,4 +18,9 @@ void ResizeLargeBuffer(std::string& buffer, std::size_t size);
 // progress display may be drawn; a pipe or a file is not.
 bool IsTerminal(int fd);
 
+// Lets a write past the process's file-size limit fail as a write error instead of ending
+// the program on the spot, so that the failure is reported and the new file cleaned up.
+// The application object and every command-line program call it first.
+void ReportFileSizeLimitAsWriteError();
+
 }  // namespace fw

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 
 #include "framework/Platform.h"
@@ -34,6 +35,11 @@ void AdviseHugePages([[maybe_unused]] char* start, [[maybe_unused]] std::size_t 
 }
 
 }  // namespace
+
+void ReportFileSizeLimitAsWriteError()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool IsTerminal(int fd)
 {

@@ -1,8 +1,9 @@
 #pragma once
-// A file stream that replaces a file only when it is complete: the bytes go to a new
-// temporary file in the target's folder, and Commit moves it over the target in one rename.
-// Until then the target, if it exists, stays exactly as it was; a stream destroyed without
-// Commit removes its temporary file.
+// A file stream that replaces a file only when it is complete: the bytes go to a new file in
+// the target's folder, readable by its owner alone, and Commit moves it over the target in one
+// rename. Until then the target, if it exists, stays exactly as it was. Where the file system
+// allows it the new file has no name until Commit, so even a killed program leaves nothing
+// behind; elsewhere it has a temporary name, which a stream destroyed without Commit removes.
 
 #include <string>
 
@@ -12,7 +13,9 @@ namespace fw {
 
 class TReplaceFileStream final : public TStream {
 public:
-    // Throws EFCreateError naming fileName when no temporary file can be made beside it.
+    // Throws EFCreateError naming fileName when the target (or the end of its symbolic links)
+    // exists but is no regular file, when its links form a loop, or when no new file can be
+    // made beside it.
     explicit TReplaceFileStream(const std::string& fileName);
     ~TReplaceFileStream() override;
 
@@ -22,16 +25,17 @@ public:
     std::size_t Read(void* buffer, std::size_t count) override { return file_.Read(buffer, count); }
     std::size_t Write(const void* buffer, std::size_t count) override { return file_.Write(buffer, count); }
 
-    // Syncs the data, gives the new file the permissions of the one it replaces, and renames
-    // it over the target (the file a symbolic link points to, when the target is one).
-    // EWriteError when the data cannot be synced, EFCreateError naming the target when the
-    // rename fails; the target is unchanged in both cases.
+    // Gives the new file the owner and permissions of the one it replaces (a new target: the
+    // usual mode of a new file under the umask), syncs it, and renames it over the target (the
+    // file a symbolic link points to, when the target is one). EFCreateError naming the
+    // target when the mode cannot be set or the rename fails, EWriteError when the data cannot
+    // be synced; the target is unchanged in each case.
     void Commit();
 
 private:
     std::string fileName_;
     std::string targetPath_;
-    std::string tempPath_;
+    std::string tempPath_;  // the new file's name before Commit, when it has one
     TFileStream file_;
     bool committed_ = false;
 };

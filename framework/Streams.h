@@ -39,6 +39,8 @@ enum class TFileMode {
 class TFileStream final : public TStream {
 public:
     // Throws EFOpenError or EFCreateError naming fileName. A folder is not a file here.
+    // Opened for reading, the stream delivers nothing once the file has become smaller than
+    // it was at opening, so an exact read of a file that shrinks meanwhile fails.
     TFileStream(const std::string& fileName, TFileMode mode);
     ~TFileStream() override;
 
@@ -55,6 +57,7 @@ private:
     friend class TReplaceFileStream;
     TFileStream() = default;
     std::intptr_t handle_ = -1;
+    std::int64_t openedSize_ = -1;  // the size at opening, for a file opened for reading
 };
 
 // A stream over a byte string it owns. Writing past the end grows the string.

@@ -30,6 +30,7 @@ constexpr const char* ProgramName = "sorvane-scan";
 
 int main(int argc, char** argv)
 {
+    fw::ReportFileSizeLimitAsWriteError();
     CLI::App app("Checks that the 32-bit little-endian words of a raw counter file count up by "
                  "one, and prints the value it starts on, every place where the count jumps and "
                  "the number of words, all numbers in hexadecimal.\n"

@@ -11,8 +11,9 @@
 #include "container/diffdump/ChunkListing.h"
 #include "framework/ConsoleOutput.h"
 #include "framework/ErrorText.h"
-#include "framework/cli/CommandLine.h"
 #include "framework/Exception.h"
+#include "framework/Platform.h"
+#include "framework/cli/CommandLine.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr int ExitFailed = 1;
 
 int main(int argc, char** argv)
 {
+    fw::ReportFileSizeLimitAsWriteError();
     CLI::App app{"Prints the tree of DIFF chunks at the start of FILE.", ProgramName};
     bool json = false;
     app.add_flag("--json", json, "Print the tree as one JSON object (texts byte for byte as U+0000 to U+00FF)");

@@ -133,17 +133,32 @@ TEST_F(AmbrelConvertTest, WarnsOfWordsLeftOutPastTheLimit)
 
 TEST_F(AmbrelConvertTest, WriteFailureLeavesTheOldOutputIntact)
 {
-    // A file-size limit stops the write part-way, and binds root as well. With SIGXFSZ
-    // ignored the write reports the failure instead of ending the program.
+    // A file-size limit stops the write part-way, and binds root as well. The program
+    // reports the failure rather than being ended by the limit's signal.
     folder.Write("log.bin", WordBytes(Repeated(0x00100000, 64 * 1024)));
     folder.Write("log.adata", "the previous output");
 
-    const TRun run = Run({"-d", "Kestrel", "log.bin"}, "trap '' XFSZ; ulimit -f 16;");
+    const TRun run = Run({"-d", "Kestrel", "log.bin"}, "ulimit -f 16;");
 
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "ambrel-convert: Stream write error.\n");
     EXPECT_EQ(TempFolder::Read(folder.PathOf("log.adata")), "the previous output");
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"log.bin", "log.adata"}));
+}
+
+TEST_F(AmbrelConvertTest, ASecondSourceForTheSameOutputIsRefused)
+{
+    folder.Write("a.bin", kestrelLog);
+    folder.Write("a.dat", tamsinLog);
+    folder.Write("b.bin", tamsinLog);
+
+    const TRun run = Run({"-d", "Kestrel", "a.bin", "./a.dat", "b.bin"});
+
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "ambrel-convert: Not converting ./a.dat: its output ./a.adata was written from a.bin "
+                       "in this run.\n");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("a.adata")), AdataBytes(kestrelLog, sdKestrel));
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("b.adata")), AdataBytes(tamsinLog, sdKestrel));
 }
 
 struct TUsageCase {

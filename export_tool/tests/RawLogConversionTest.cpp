@@ -105,6 +105,22 @@ TEST_F(RawLogConversionTest, ReadsNoMoreThanTheWordLimitOfALargerSource)
     EXPECT_EQ(fw::testing::TempFolder::Read(output), AdataBytes(large, sdKestrel));
 }
 
+TEST_F(RawLogConversionTest, ASourceWithWordsPastTheLimitIsNeverReplacedByItsConversion)
+{
+    const std::string large = std::string(4 * MaxWords, '\x01') + WordBytes({7, 8}) + "\x09";
+    const std::string source = folder.Write("large.bin", large);
+    const std::string hardLink = folder.PathOf("large.adata");
+    fs::create_hard_link(source, hardLink);
+    const std::string message = "Cannot replace the source " + source +
+                                " with its conversion: the 2 words past the first 8388608 would be lost";
+    for (const std::string& output : {source, hardLink}) {
+        EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, output); }, ThrowsMessage<fw::Exception>(StrEq(message)))
+            << output;
+    }
+    EXPECT_TRUE(fw::testing::TempFolder::Read(source) == large);  // no 32 MiB in the failure message
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"large.bin", "large.adata"}));
+}
+
 TEST_F(RawLogConversionTest, ReplacedOutputKeepsItsPermissions)
 {
     const std::string source = folder.Write("log.bin", raw);
@@ -183,6 +199,15 @@ private:
     fw::TStringStream bytes_;
     std::int64_t claimedSize_;
 };
+
+TEST(RawLogFileTest, SourceThatShrankAfterOpeningFails)
+{
+    fw::testing::TempFolder folder;
+    const std::string source = folder.Write("log.bin", std::string(1 << 20, '\x01'));
+    fw::TFileStream file(source, fw::TFileMode::OpenReadShareDenyNone);
+    fs::resize_file(source, 1 << 16);
+    EXPECT_THAT([&] { ReadSourceBytes(file); }, ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
+}
 
 TEST(RawLogFileTest, ShortReadFails)
 {

@@ -17,6 +17,7 @@ TApplication* instance = nullptr;
 
 TApplication::TApplication(int& argc, char** argv) : qt_(argc, argv)
 {
+    ReportFileSizeLimitAsWriteError();
     instance = this;
 }
 
