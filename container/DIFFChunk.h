@@ -65,6 +65,10 @@ public:
 
     virtual void SaveToStream(fw::TStream& stream) const;
     virtual std::string SaveToString() const;
+    // The bytes SaveToString would give up to where the data begins, were Data dataSize bytes
+    // long (the chunk's own Data is not looked at): a writer may then stream a data field too
+    // large to hold in memory right after them.
+    std::string SaveHeadToString(std::uint64_t dataSize) const;
 
     virtual std::int32_t AddHeader(std::string_view name, std::string_view value);
     virtual std::int32_t AddChunk(std::unique_ptr<TDIFFChunk> child);

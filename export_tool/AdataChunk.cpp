@@ -21,11 +21,8 @@ std::string HexCountText(std::uint32_t count)
 
 }  // namespace
 
-std::unique_ptr<diffchunks::TDIFFChunk> BuildAdataChunk(std::string&& rawBytes, TSourceDevice device,
-                                                        TDecodeCounts* counts)
+std::unique_ptr<diffchunks::TDIFFChunk> NewAdataChunk(TSourceDevice device)
 {
-    std::string buffer = std::move(rawBytes);
-
     auto chunk = diffchunks::TDIFFChunk::New();
     chunk->SetTag("ADATA");
     chunk->SetHeader("Ver", "100");
@@ -34,10 +31,21 @@ std::unique_ptr<diffchunks::TDIFFChunk> BuildAdataChunk(std::string&& rawBytes, 
     for (std::size_t code = 0; code < model.RangeTexts.size(); ++code)
         if (!model.RangeTexts[code].empty())
             chunk->SetHeader("Range" + std::to_string(code), model.RangeTexts[code]);
+    return chunk;
+}
 
+void SetScanCount(diffchunks::TDIFFChunk& chunk, std::uint32_t scanCount)
+{
+    chunk.SetHeader("ScanCt", HexCountText(scanCount));
+}
+
+std::unique_ptr<diffchunks::TDIFFChunk> BuildAdataChunk(std::string&& rawBytes, TSourceDevice device,
+                                                        TDecodeCounts* counts)
+{
+    std::string buffer = std::move(rawBytes);
+    auto chunk = NewAdataChunk(device);
     const TDecodeCounts decoded = DecodeRawWords(buffer, device);
-
-    chunk->SetHeader("ScanCt", HexCountText(decoded.ScanCount));
+    SetScanCount(*chunk, decoded.ScanCount);
     chunk->Data = std::move(buffer);
     if (counts != nullptr)
         *counts = decoded;

@@ -68,8 +68,12 @@ int main(int argc, char** argv)
     std::string outputName;
     CLI::Option* outputOption = app.add_option(
         "-o,--output", outputName, "The output file, for a single SOURCE (default: SOURCE with the extension .adata)");
+    bool split = false;
+    app.add_flag("-s,--split", split,
+                 "Convert every word of a log longer than one file holds, into OUT, then OUT with .2, .3, ... "
+                 "before its extension");
     bool verbose = false;
-    app.add_flag("-v,--verbose", verbose, "Print one line per converted file: source, output, words, scans");
+    app.add_flag("-v,--verbose", verbose, "Print one line per file written: source, output, words, scans");
     std::vector<std::string> sources;
     app.add_option("SOURCE", sources, "Raw log files (*.bin)")->required();
 
@@ -87,16 +91,20 @@ int main(int argc, char** argv)
     TWrittenOutputs written;
     for (const std::string& source : sources) {
         const std::string output = outputOption->count() != 0 ? outputName : fw::ChangeFileExt(source, ".adata");
+        rawlog::TConversionOptions options;
+        options.Split = split;
+        options.OnFileWritten = [&](const rawlog::TFileSummary& file) {
+            written.Add(source, file.FileName);
+            if (verbose)
+                std::cout << source << " -> " << file.FileName << ": " << file.WordsConverted << " words, "
+                          << file.ScanCount << " scans\n";
+        };
         try {
             written.Check(source, output);
-            const rawlog::TConversionSummary summary = rawlog::ConvertRawLog(source, device, output);
-            written.Add(source, output);
+            const rawlog::TConversionSummary summary = rawlog::ConvertRawLog(source, device, output, options);
             if (summary.WordsLeftOut != 0)
                 std::cerr << ProgramName << ": warning: " << source << ": only the first " << rawlog::MaxWords
                           << " words were converted; " << summary.WordsLeftOut << " words were left out\n";
-            if (verbose)
-                std::cout << source << " -> " << output << ": " << summary.WordsConverted << " words, "
-                          << summary.ScanCount << " scans\n";
         } catch (const std::exception& e) {
             fw::PrintProgramError(ProgramName, fw::ExceptionMessage(e));
             status = ExitFailed;

@@ -1,7 +1,14 @@
 #include "export_tool/RawLogConversion.h"
 
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <optional>
+
 #include "export_tool/AdataChunk.h"
+#include "export_tool/AdataParts.h"
 #include "export_tool/RawLogFile.h"
+#include "framework/ErrorText.h"
 #include "framework/Exception.h"
 #include "framework/FileIdentity.h"
 #include "framework/ReplaceFileStream.h"
@@ -12,7 +19,8 @@ namespace {
 
 // The words past the limit exist nowhere but in the source, so a conversion that leaves any
 // out must not replace the source itself, under whatever name it is given as the output.
-void RefuseToLoseWords(const std::string& sourceFileName, const std::string& outputFileName, std::uint64_t wordsLeftOut)
+void RefuseToLoseWords(const std::string& sourceFileName, const std::string& outputFileName,
+                       std::uint64_t wordsLeftOut)
 {
     if (wordsLeftOut == 0)
         return;
@@ -23,25 +31,120 @@ void RefuseToLoseWords(const std::string& sourceFileName, const std::string& out
                             " would be lost");
 }
 
+// The channel high-bit probe over the log's first words, read block by block until it is
+// decided (at once, but for a log that begins with a long run of skipped words).
+bool ProbeChannelHighBit(TRawLogReader& log)
+{
+    TChannelHighBitProbe probe;
+    for (std::uint64_t raw = 0; raw < log.WordCount() && !probe.Decided(); raw += BlockWords) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(BlockWords, log.WordCount() - raw));
+        probe.Feed(log.Read(raw, n), n);
+    }
+    return probe.Result();
+}
+
+// How one log is decoded and where its files are cut.
+struct TDecoding {
+    TSourceDevice Device;
+    TWordLayout Layout;
+    TChannelRule Rule;
+    std::uint32_t WordLimit;
+};
+
+// Writes the file of part: its head, then its packed words block by block, each handed to the
+// device at once so that the sync at the end has little left to wait for.
+void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part, fw::TReplaceFileStream& output)
+{
+    auto chunk = NewAdataChunk(decoding.Device);
+    SetScanCount(*chunk, part.ScanCount);
+    const std::string head = chunk->SaveHeadToString(std::uint64_t{WordSize} * part.WordCount);
+    output.WriteBuffer(head.data(), head.size());
+
+    std::uint64_t emitted = part.Start.EmittedBefore;
+    std::uint32_t written = 0;
+    for (std::uint64_t raw = part.Start.RawIndex; written < part.WordCount;) {
+        // The words were counted in this very file; one that now ends before them has changed.
+        if (raw >= log.WordCount())
+            throw fw::EReadError();
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(BlockWords, log.WordCount() - raw));
+        char* block = log.Read(raw, n);
+        std::size_t packed = 0;
+        raw += ForEachSample(block, n, decoding.Layout, decoding.Rule, emitted,
+                             [&](std::size_t, std::uint16_t sample, std::uint32_t rangeCode, std::uint32_t channel) {
+                                 if (written == part.WordCount)
+                                     return false;
+                                 // Behind the word being read, as each raw word gives one packed word at most.
+                                 fw::PutLE32(block + WordSize * packed, PackSample(sample, rangeCode, channel));
+                                 ++packed;
+                                 ++written;
+                                 return true;
+                             });
+        output.WriteBuffer(block, WordSize * packed);
+        output.StartWriteBack();
+    }
+}
+
+// Runs write. In a split conversion a failure names the file it befell, as there are several;
+// a file that cannot be created is named by its message already.
+template <class Write>
+void NameFailures(bool split, const std::string& fileName, const Write& write)
+{
+    try {
+        write();
+    } catch (const fw::EFCreateError&) {
+        throw;
+    } catch (const std::exception& error) {
+        if (!split)
+            throw;
+        throw fw::EStreamError(fileName + ": " + fw::ExceptionMessage(error));
+    }
+}
+
 }  // namespace
 
 TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device,
-                                 const std::string& outputFileName)
+                                 const std::string& outputFileName, const TConversionOptions& options)
 {
-    TSourceBytes source = ReadWholeFile(sourceFileName);
-    const std::uint64_t wordsInFile = source.FileSize / WordSize;
-    const std::uint64_t wordsLeftOut = wordsInFile > MaxWords ? wordsInFile - MaxWords : 0;
-    RefuseToLoseWords(sourceFileName, outputFileName, wordsLeftOut);
+    fw::TFileStream source(sourceFileName, fw::TFileMode::OpenReadShareDenyNone);
+    TRawLogReader log(source, options.Split ? std::numeric_limits<std::uint64_t>::max() : options.WordLimit);
+    TConversionSummary summary;
+    summary.WordsLeftOut = log.WordsInFile() - log.WordCount();
+    RefuseToLoseWords(sourceFileName, outputFileName, summary.WordsLeftOut);
 
-    TDecodeCounts counts;
-    const auto chunk = BuildAdataChunk(std::move(source.Bytes), device, &counts);
+    const TSourceDeviceModel& model = SourceDeviceModel(device);
+    const bool highBit = model.Layout == TWordLayout::Tamsin && ProbeChannelHighBit(log);
+    const TDecoding decoding{device, model.Layout, ChannelRuleFor(device, highBit), options.WordLimit};
 
-    // Created only now, after the source has been read whole, so the output may be the source.
-    fw::TReplaceFileStream output(outputFileName);
-    chunk->SaveToStream(output);
-    output.Commit();
-
-    return {counts.EmittedCount, counts.ScanCount, wordsLeftOut};
+    TPart part = PlanPart(log, {}, decoding.Layout, decoding.Rule, decoding.WordLimit);
+    for (unsigned index = 1;; ++index) {
+        const std::string fileName = PartFileName(outputFileName, index);
+        std::optional<TPart> next;
+        std::exception_ptr nextFailure;
+        NameFailures(options.Split, fileName, [&] {
+            fw::TReplaceFileStream output(fileName);
+            WritePart(log, decoding, part, output);
+            // The next file is counted while this one's data goes to the device, before the
+            // sync waits for it. This file is complete whatever the count meets.
+            try {
+                if (part.Next)
+                    next = PlanPart(log, *part.Next, decoding.Layout, decoding.Rule, decoding.WordLimit);
+            } catch (...) {
+                nextFailure = std::current_exception();
+            }
+            output.Commit();
+        });
+        ++summary.FilesWritten;
+        summary.WordsConverted += part.WordCount;
+        summary.ScanCount += part.ScanCount;
+        if (options.OnFileWritten)
+            options.OnFileWritten({fileName, part.WordCount, part.ScanCount});
+        if (nextFailure)
+            NameFailures(options.Split, PartFileName(outputFileName, index + 1),
+                         [&] { std::rethrow_exception(nextFailure); });
+        if (!next)
+            return summary;
+        part = *next;
+    }
 }
 
 }  // namespace rawlog

@@ -1,27 +1,50 @@
 #pragma once
-// The whole conversion of one raw log file into an ".adata" file.
+// The whole conversion of one raw log file into an ".adata" file, or into consecutive ones.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "export_tool/RawWordDecoder.h"
 #include "export_tool/SourceDevice.h"
 
 namespace rawlog {
 
-// What a conversion did, for a caller that reports it; the window does not.
-struct TConversionSummary {
-    std::uint32_t WordsConverted = 0;  // packed words written
+// One file a conversion has written.
+struct TFileSummary {
+    std::string FileName;
+    std::uint32_t WordsConverted = 0;  // packed words
     std::uint32_t ScanCount = 0;
-    std::uint64_t WordsLeftOut = 0;  // whole words of the source past MaxWords
 };
 
-// Reads the source, builds its ADATA chunk and writes it to outputFileName. The output is
-// written to a temporary file beside it and renamed over it only when complete, so a failure
-// leaves any file of that name, the source itself included, as it was. Every failure is an
-// exception: EFOpenError naming the source, EFCreateError naming the output, a read or
-// write error of the streams. An output that is the source file itself is refused, and the
-// source kept, when the source has words past MaxWords that the conversion would drop.
+struct TConversionOptions {
+    // Every word of the log, in as many files as it takes (PartFileName names them), rather
+    // than the first WordLimit words in one file.
+    bool Split = false;
+    // The packed words a file holds at most; smaller only in tests.
+    std::uint32_t WordLimit = MaxWords;
+    // Told of each file as soon as it is complete, before the next one is begun.
+    std::function<void(const TFileSummary&)> OnFileWritten;
+};
+
+// What a conversion did, for a caller that reports it; the window does not.
+struct TConversionSummary {
+    std::uint64_t WordsConverted = 0;  // packed words written, in all files
+    std::uint64_t ScanCount = 0;       // the files' scan counts added up
+    std::uint64_t WordsLeftOut = 0;    // whole words of the source not converted
+    unsigned FilesWritten = 0;
+};
+
+// Converts the source to outputFileName. The source is read in blocks, twice: once to count
+// what the header needs, once to write the data, which the output file is given block by
+// block and starts writing to its device at once. Each output is written to a new file
+// beside it and renamed over it only when complete, so a failure leaves any file of that
+// name, the source itself included, as it was. Every failure is an exception: EFOpenError
+// naming the source, EFCreateError naming the output, a read or write error of the streams.
+// An output that is the source file itself is refused, and the source kept, when the source
+// has words that the conversion would drop. When a file of a split conversion fails, those
+// written before it stay, and the message names the one that failed.
 TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device,
-                                 const std::string& outputFileName);
+                                 const std::string& outputFileName, const TConversionOptions& options = {});
 
 }  // namespace rawlog

@@ -7,20 +7,25 @@
 
 namespace rawlog {
 
-TSourceBytes ReadSourceBytes(fw::TStream& stream)
+TRawLogReader::TRawLogReader(fw::TStream& stream, std::uint64_t maxWords)
+    : stream_(stream),
+      fileSize_(static_cast<std::uint64_t>(std::max<std::int64_t>(stream.Size(), 0))),
+      wordCount_(std::min(fileSize_ / WordSize, maxWords))
 {
-    TSourceBytes source;
-    source.FileSize = static_cast<std::uint64_t>(std::max<std::int64_t>(stream.Size(), 0));
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(source.FileSize, MaxWords * WordSize));
-    fw::ResizeLargeBuffer(source.Bytes, count);
-    stream.ReadBuffer(source.Bytes.data(), count);
-    return source;
 }
 
-TSourceBytes ReadWholeFile(const std::string& fileName)
+std::uint64_t TRawLogReader::WordsInFile() const
 {
-    fw::TFileStream file(fileName, fw::TFileMode::OpenReadShareDenyNone);
-    return ReadSourceBytes(file);
+    return fileSize_ / WordSize;
+}
+
+char* TRawLogReader::Read(std::uint64_t first, std::size_t count)
+{
+    if (block_.size() < WordSize * count)
+        fw::ResizeLargeBuffer(block_, WordSize * std::max<std::size_t>(count, std::min<std::uint64_t>(wordCount_, BlockWords)));
+    stream_.SetPosition(static_cast<std::int64_t>(WordSize * first));
+    stream_.ReadBuffer(block_.data(), WordSize * count);
+    return block_.data();
 }
 
 }  // namespace rawlog

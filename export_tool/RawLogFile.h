@@ -1,6 +1,8 @@
 #pragma once
-// Reading a raw log into memory: only as much of it as can reach the output.
+// Reading a raw log piece by piece, so that a log of any length costs only one block of
+// memory.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -8,22 +10,32 @@
 
 namespace rawlog {
 
-struct TSourceBytes {
-    // The file's first bytes, at most the MaxWords words that a conversion looks at.
-    std::string Bytes;
-    // The size the file had when it was opened.
-    std::uint64_t FileSize = 0;
+// The words of a raw log held in memory at a time: 4 MiB, enough to keep each read and
+// each write to the output large.
+inline constexpr std::size_t BlockWords = std::size_t{1} << 20;
+
+class TRawLogReader {
+public:
+    // Reads stream, positioned at its start, which the caller keeps open; words past the first
+    // maxWords are never read.
+    TRawLogReader(fw::TStream& stream, std::uint64_t maxWords);
+
+    // The stream's size when the reader was made, and its whole words.
+    std::uint64_t FileSize() const { return fileSize_; }
+    std::uint64_t WordsInFile() const;
+    // The words that may be read: the whole words, at most maxWords of them.
+    std::uint64_t WordCount() const { return wordCount_; }
+
+    // Words [first, first + count) of the log, count at most BlockWords, in a buffer of the
+    // reader's that the caller may overwrite and that the next Read reuses. EReadError when
+    // the stream no longer holds them (a file that shrank meanwhile).
+    char* Read(std::uint64_t first, std::size_t count);
+
+private:
+    fw::TStream& stream_;
+    std::uint64_t fileSize_;
+    std::uint64_t wordCount_;
+    std::string block_;
 };
-
-// Opens the existing file for reading while others may go on reading and writing it, and
-// reads it whole, or its first MaxWords words when it is larger: converting a 1 GiB log
-// then costs what a 32 MiB one costs, and gives the same bytes as reading it whole.
-// EFOpenError naming fileName when it cannot be opened.
-TSourceBytes ReadWholeFile(const std::string& fileName);
-
-// The same from a stream just opened. A stream that delivers fewer
-// bytes than its size promised (a file that shrank meanwhile, a read that failed part-way)
-// gives EReadError rather than a buffer padded with bytes that were never read.
-TSourceBytes ReadSourceBytes(fw::TStream& stream);
 
 }  // namespace rawlog

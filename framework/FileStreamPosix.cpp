@@ -118,4 +118,14 @@ void TFileStream::Flush()
 }
 
 
+void TFileStream::StartWriteBack()
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    const std::int64_t end = Position();
+    if (end > writeBackFrom_)
+        ::sync_file_range(Fd(handle_), writeBackFrom_, end - writeBackFrom_, SYNC_FILE_RANGE_WRITE);
+    writeBackFrom_ = end;
+#endif
+}
+
 }  // namespace fw

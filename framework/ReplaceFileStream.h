@@ -24,6 +24,7 @@ public:
     void SetPosition(std::int64_t position) override { file_.SetPosition(position); }
     std::size_t Read(void* buffer, std::size_t count) override { return file_.Read(buffer, count); }
     std::size_t Write(const void* buffer, std::size_t count) override { return file_.Write(buffer, count); }
+    void StartWriteBack() { file_.StartWriteBack(); }
 
     // Gives the new file the owner and permissions of the one it replaces (a new target: the
     // usual mode of a new file under the umask), syncs it, and renames it over the target (the

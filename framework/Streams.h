@@ -52,12 +52,17 @@ public:
 
     // Pushes written data to the storage device; EWriteError when it cannot.
     void Flush();
+    // Starts pushing what has been written since the last call to the storage device and
+    // returns without waiting, so that a later Flush finds little left to do. A hint: where
+    // the platform has no such request it does nothing.
+    void StartWriteBack();
 
 private:
     friend class TReplaceFileStream;
     TFileStream() = default;
     std::intptr_t handle_ = -1;
     std::int64_t openedSize_ = -1;  // the size at opening, for a file opened for reading
+    std::int64_t writeBackFrom_ = 0;
 };
 
 // A stream over a byte string it owns. Writing past the end grows the string.

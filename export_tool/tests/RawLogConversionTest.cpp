@@ -94,10 +94,6 @@ TEST_F(RawLogConversionTest, ReadsNoMoreThanTheWordLimitOfALargerSource)
     const std::string large = WordBytes(words) + "\x01\x02";
     const std::string source = folder.Write("large.bin", large);
 
-    const TSourceBytes read = ReadWholeFile(source);
-    EXPECT_EQ(read.Bytes.size(), 4 * MaxWords);
-    EXPECT_EQ(read.FileSize, large.size());
-
     const std::string output = folder.PathOf("large.adata");
     const TConversionSummary summary = ConvertRawLog(source, sdKestrel, output);
     EXPECT_EQ(summary.WordsConverted, MaxWords);
@@ -205,14 +201,17 @@ TEST(RawLogFileTest, SourceThatShrankAfterOpeningFails)
     fw::testing::TempFolder folder;
     const std::string source = folder.Write("log.bin", std::string(1 << 20, '\x01'));
     fw::TFileStream file(source, fw::TFileMode::OpenReadShareDenyNone);
+    TRawLogReader log(file, MaxWords);
     fs::resize_file(source, 1 << 16);
-    EXPECT_THAT([&] { ReadSourceBytes(file); }, ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
+    EXPECT_THAT([&] { log.Read(0, 1024); }, ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
 }
 
 TEST(RawLogFileTest, ShortReadFails)
 {
     TShrinkingStream stream(WordBytes({1, 2}), 12);
-    EXPECT_THAT([&] { ReadSourceBytes(stream); }, ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
+    TRawLogReader log(stream, MaxWords);
+    EXPECT_EQ(log.WordCount(), 3u);
+    EXPECT_THAT([&] { log.Read(0, 3); }, ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
 }
 
 }  // namespace
