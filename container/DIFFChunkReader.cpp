@@ -92,20 +92,21 @@ void Parse(TDIFFChunk& chunk, std::string_view bytes, std::uint32_t level)
             throw HeaderCountError(body.Left(), word.Tag);
         const std::uint32_t count = body.Word();
         headers.reserve(CappedCount(count, body.Left(), MinEntrySize));
+        // An entry joins the list only once it has passed, so a count beyond the block never
+        // makes the list grow past its capped reservation.
         for (std::uint32_t i = 0; i < count; ++i) {
-            THeaderEntry& entry = headers.emplace_back();
             if (body.Left() < WordSize)
                 throw HeaderNameWordError(body.Left(), word.Tag);
             const std::uint32_t nameLength = body.Word();
             if (nameLength > body.Left())
                 throw HeaderNameLengthError(nameLength, body.Left(), word.Tag);
-            entry.Name = body.Take(nameLength);
+            const std::string_view name = body.Take(nameLength);
             if (body.Left() < WordSize)
                 throw HeaderValueWordError(body.Left(), word.Tag);
             const std::uint32_t valueLength = body.Word();
             if (valueLength > body.Left())
                 throw HeaderValueLengthError(valueLength, body.Left(), word.Tag);
-            entry.Value = body.Take(valueLength);
+            headers.push_back(THeaderEntry{std::string(name), std::string(body.Take(valueLength))});
         }
     }
 
