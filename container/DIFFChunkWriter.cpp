@@ -85,31 +85,24 @@ std::uint64_t ChunkListBlockSize(const std::vector<std::string>& children)
     return size;
 }
 
-}  // namespace
-
-std::string TDIFFChunk::SaveToString() const
+EDIFFError SaveNestingDepthError(std::string_view tag)
 {
-    // The reader refuses deeper nesting, and whatever is saved must load back.
-    if (NestedDeeperThan(*this, MaxNestingDepth))
-        throw EDIFFError("Chunks are nested deeper than " + std::to_string(MaxNestingDepth) +
-                         " levels. (During save of " + Tag + " chunk.)");
+    return EDIFFError("Chunks are nested deeper than " + std::to_string(MaxNestingDepth) +
+                      " levels. (During save of " + std::string(tag) + " chunk.)");
+}
 
-    // Children first, each through its own (possibly overridden) writer: a bad tag below is
-    // reported before this chunk's own.
-    std::vector<std::string> children;
-    children.reserve(Chunks.size());
-    for (const auto& child : Chunks)
-        children.push_back(child->SaveToString());
-
-    const std::uint32_t word = PackChunkWord(Tag, !children.empty(), !Headers.empty());
-    const std::uint64_t headerSize = HeaderBlockSize(Headers);
+// The bytes of chunk, with its children's bytes given.
+std::string ChunkBytes(const TDIFFChunk& chunk, const std::vector<std::string>& children)
+{
+    const std::uint32_t word = PackChunkWord(chunk.Tag, !children.empty(), !chunk.Headers.empty());
+    const std::uint64_t headerSize = HeaderBlockSize(chunk.Headers);
     const std::uint64_t chunkListSize = ChunkListBlockSize(children);
-    const std::uint64_t payloadLength = headerSize + chunkListSize + Data.size();
+    const std::uint64_t payloadLength = headerSize + chunkListSize + chunk.Data.size();
     // Every length inside the payload is smaller than the payload's own, so this one test
     // keeps them all in their 32-bit words.
     if (payloadLength > MaxPayloadLength)
         throw EDIFFError("Payload of " + std::to_string(payloadLength) +
-                         " bytes is more than a DIFF chunk can hold. (During save of " + Tag + " chunk.)");
+                         " bytes is more than a DIFF chunk can hold. (During save of " + chunk.Tag + " chunk.)");
 
     // One allocation of the exact size, backed by huge pages when large (faulting in a 32 MiB
     // result page by page costs more than copying into it); the data is copied once, into it.
@@ -120,8 +113,8 @@ std::string TDIFFChunk::SaveToString() const
     writer.Word(static_cast<std::uint32_t>(payloadLength));
     if (headerSize != 0) {
         writer.Word(static_cast<std::uint32_t>(headerSize - WordSize));
-        writer.Word(static_cast<std::uint32_t>(Headers.size()));
-        for (const THeaderEntry& entry : Headers) {
+        writer.Word(static_cast<std::uint32_t>(chunk.Headers.size()));
+        for (const THeaderEntry& entry : chunk.Headers) {
             writer.String(entry.Name);
             writer.String(entry.Value);
         }
@@ -132,8 +125,26 @@ std::string TDIFFChunk::SaveToString() const
         for (const std::string& child : children)
             writer.Bytes(child);
     }
-    writer.Bytes(Data);
+    writer.Bytes(chunk.Data);
     return out;
+}
+
+}  // namespace
+
+std::string TDIFFChunk::SaveToString() const
+{
+    // The reader refuses deeper nesting, and whatever is saved must load back.
+    if (NestedDeeperThan(*this, MaxNestingDepth))
+        throw SaveNestingDepthError(Tag);
+
+    // Children first, each through its own (possibly overridden) writer: a bad tag below is
+    // reported before this chunk's own. This frame is the one each level of nesting keeps on
+    // the stack, so all else is left to ChunkBytes and the errors.
+    std::vector<std::string> children;
+    children.reserve(Chunks.size());
+    for (const auto& child : Chunks)
+        children.push_back(child->SaveToString());
+    return ChunkBytes(*this, children);
 }
 
 void TDIFFChunk::SaveToStream(fw::TStream& stream) const
