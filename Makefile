@@ -1,7 +1,9 @@
 # The two commands a newcomer needs are `make demo` and `make test`; each installs what is
 # missing and builds what it needs. The other targets are for development.
 
-FUZZ_SECONDS ?= 60
+# Empty: each fuzz target runs for its own default (scripts/fuzz); a number of seconds
+# applies to every target.
+FUZZ_SECONDS ?=
 CMAKE_FLAGS := $(if $(CI),-DWARNINGS_AS_ERRORS=ON,)
 
 .PHONY: all bootstrap build test unit-tests fuzz-smoke fuzz bench demo screenshots package clean

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "container/DIFFChunk.h"
 #include "container/DIFFFormat.h"
@@ -29,6 +31,7 @@ public:
         rest_.remove_prefix(WordSize);
         return value;
     }
+    std::string_view Rest() const { return rest_; }
     std::string_view Take(std::uint32_t count)
     {
         const std::string_view taken = rest_.substr(0, count);
@@ -66,100 +69,151 @@ std::size_t ClaimedChunkSize(fw::TStream& stream, std::int64_t start)
     return ChunkHeadSize + payloadLength;
 }
 
-void LoadNested(TDIFFChunk& chunk, fw::TBytesViewStream& stream, std::uint32_t level);
-
-// The parser behind LoadFromString, at the given nesting level (the top-level chunk is level
-// 1). It fills the chunk only when the whole input has passed.
-void Parse(TDIFFChunk& chunk, std::string_view bytes, std::uint32_t level)
+// The chunk at the front of bytes, its head checked as a stream load over them would check
+// it: the bytes available are those from its start to the end of bytes. The parse of a whole
+// string and the load of a child from its parent's chunk list are alike in this.
+std::string_view ChunkAtFront(std::string_view bytes)
 {
-    if (bytes.size() < ChunkHeadSize)
-        throw ShortChunkError(bytes.size());
-    TChunkWordFields word = UnpackChunkWord(fw::GetLE32(bytes.data()));
-    const std::uint32_t payloadLength = fw::GetLE32(bytes.data() + WordSize);
-    if (payloadLength > bytes.size() - ChunkHeadSize)
-        throw PayloadLengthError(payloadLength, bytes.size() - ChunkHeadSize, word.Tag);
-    TByteCursor payload(bytes.substr(ChunkHeadSize, payloadLength));
-
-    THeaderEntries headers;
-    if (word.HasHeader) {
-        if (payload.Left() < BlockHeadSize)
-            throw MissingHeaderError(payload.Left(), word.Tag);
-        const std::uint32_t blockLength = payload.Word();
-        if (blockLength > payload.Left())
-            throw HeaderLengthError(blockLength, payload.Left(), word.Tag);
-        TByteCursor body(payload.Take(blockLength));
-        if (body.Left() < WordSize)
-            throw HeaderCountError(body.Left(), word.Tag);
-        const std::uint32_t count = body.Word();
-        headers.reserve(CappedCount(count, body.Left(), MinEntrySize));
-        for (std::uint32_t i = 0; i < count; ++i) {
-            THeaderEntry& entry = headers.emplace_back();
-            if (body.Left() < WordSize)
-                throw HeaderNameWordError(body.Left(), word.Tag);
-            const std::uint32_t nameLength = body.Word();
-            if (nameLength > body.Left())
-                throw HeaderNameLengthError(nameLength, body.Left(), word.Tag);
-            entry.Name = body.Take(nameLength);
-            if (body.Left() < WordSize)
-                throw HeaderValueWordError(body.Left(), word.Tag);
-            const std::uint32_t valueLength = body.Word();
-            if (valueLength > body.Left())
-                throw HeaderValueLengthError(valueLength, body.Left(), word.Tag);
-            entry.Value = body.Take(valueLength);
-        }
-    }
-
-    TDIFFChunks children;
-    if (word.HasChunkList) {
-        if (payload.Left() < BlockHeadSize)
-            throw MissingChunkListError(payload.Left(), word.Tag);
-        const std::uint32_t blockLength = payload.Word();
-        if (blockLength > payload.Left())
-            throw ChunkListLengthError(blockLength, payload.Left(), word.Tag);
-        TByteCursor body(payload.Take(blockLength));
-        if (body.Left() < WordSize)
-            throw ChunkListCountError(body.Left(), word.Tag);
-        const std::uint32_t count = body.Word();
-        if (count != 0 && level >= MaxNestingDepth)
-            throw NestingDepthError(word.Tag);
-        children.reserve(CappedCount(count, body.Left(), MinChunkSize));
-        // The children read the parent's bytes in place: copying each level's block for the
-        // level below would make deep nesting cost time and memory quadratic in its size.
-        fw::TBytesViewStream stream(body.Take(body.Left()));
-        for (std::uint32_t i = 0; i < count; ++i) {
-            auto child = TDIFFChunk::New();
-            LoadNested(*child, stream, level + 1);
-            children.push_back(std::move(child));
-        }
-    }
-
-    const std::string_view data = payload.Take(payload.Left());
-    std::string newData;
-    fw::ResizeLargeBuffer(newData, data.size());
-    if (!data.empty())
-        std::memcpy(newData.data(), data.data(), data.size());
-    // Nothing below can fail, so the chunk takes all four fields or keeps all four.
-    chunk.Tag = std::move(word.Tag);
-    chunk.Headers = std::move(headers);
-    chunk.Chunks = std::move(children);
-    chunk.Data = std::move(newData);
+    fw::TBytesViewStream stream(bytes);
+    return bytes.substr(0, ClaimedChunkSize(stream, 0));
 }
 
-// A child's stream load: the chunk at the stream's position, parsed in place over the
-// parent's bytes; the stream then stands after it.
-void LoadNested(TDIFFChunk& chunk, fw::TBytesViewStream& stream, std::uint32_t level)
+// How each kind of block is refused when its length and count words do not fit.
+struct TBlockErrors {
+    EDIFFBufferError (*Missing)(std::uint32_t available, std::string_view tag);
+    EDIFFBufferError (*Length)(std::uint32_t claimed, std::uint32_t available, std::string_view tag);
+    EDIFFBufferError (*Count)(std::uint32_t available, std::string_view tag);
+};
+constexpr TBlockErrors HeaderBlockErrors{MissingHeaderError, HeaderLengthError, HeaderCountError};
+constexpr TBlockErrors ChunkListBlockErrors{MissingChunkListError, ChunkListLengthError, ChunkListCountError};
+
+struct TBlock {
+    std::uint32_t Count;
+    TByteCursor Body;  // what follows the count
+};
+
+// The block at the front of the payload, its length and count words checked; the payload is
+// left after the block.
+TBlock TakeBlock(TByteCursor& payload, const TBlockErrors& errors, std::string_view tag)
 {
-    const std::int64_t start = stream.Position();
-    const std::size_t size = ClaimedChunkSize(stream, start);
-    Parse(chunk, stream.Bytes().substr(static_cast<std::size_t>(start), size), level);
-    stream.SetPosition(start + static_cast<std::int64_t>(size));
+    if (payload.Left() < BlockHeadSize)
+        throw errors.Missing(payload.Left(), tag);
+    const std::uint32_t blockLength = payload.Word();
+    if (blockLength > payload.Left())
+        throw errors.Length(blockLength, payload.Left(), tag);
+    TByteCursor body(payload.Take(blockLength));
+    if (body.Left() < WordSize)
+        throw errors.Count(body.Left(), tag);
+    const std::uint32_t count = body.Word();
+    return {count, body};
+}
+
+THeaderEntries ReadHeaderBlock(TByteCursor& payload, std::string_view tag)
+{
+    auto [count, body] = TakeBlock(payload, HeaderBlockErrors, tag);
+    THeaderEntries headers;
+    headers.reserve(CappedCount(count, body.Left(), MinEntrySize));
+    // An entry joins the list only once it has passed, so a count beyond the block never
+    // makes the list grow past its capped reservation.
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (body.Left() < WordSize)
+            throw HeaderNameWordError(body.Left(), tag);
+        const std::uint32_t nameLength = body.Word();
+        if (nameLength > body.Left())
+            throw HeaderNameLengthError(nameLength, body.Left(), tag);
+        const std::string_view name = body.Take(nameLength);
+        if (body.Left() < WordSize)
+            throw HeaderValueWordError(body.Left(), tag);
+        const std::uint32_t valueLength = body.Word();
+        if (valueLength > body.Left())
+            throw HeaderValueLengthError(valueLength, body.Left(), tag);
+        headers.push_back(THeaderEntry{std::string(name), std::string(body.Take(valueLength))});
+    }
+    return headers;
+}
+
+// A chunk on the path from the top-level chunk down to the one being read: all of it is read
+// and checked but the children it still waits for. Its views point into the input, as a
+// copy of each level's block for the level below would make deep nesting cost time and
+// memory quadratic in its size.
+struct TOpenChunk {
+    TChunkWordFields Word;
+    THeaderEntries Headers;
+    TDIFFChunks Children;  // read so far
+    TByteCursor ChunkList{std::string_view()};  // the unread rest of the chunk-list body
+    std::uint32_t ChildrenLeft = 0;
+    std::string_view Data;
+};
+
+// Reads a chunk of exactly 8 + P bytes, at the given nesting level (the top-level chunk is
+// level 1), up to its first child.
+TOpenChunk OpenChunk(std::string_view bytes, std::uint32_t level)
+{
+    TOpenChunk chunk;
+    chunk.Word = UnpackChunkWord(fw::GetLE32(bytes.data()));
+    const std::string_view tag = chunk.Word.Tag;
+    TByteCursor payload(bytes.substr(ChunkHeadSize));
+    if (chunk.Word.HasHeader)
+        chunk.Headers = ReadHeaderBlock(payload, tag);
+    if (chunk.Word.HasChunkList) {
+        const TBlock block = TakeBlock(payload, ChunkListBlockErrors, tag);
+        if (block.Count != 0 && level >= MaxNestingDepth)
+            throw NestingDepthError(tag);
+        chunk.Children.reserve(CappedCount(block.Count, block.Body.Left(), MinChunkSize));
+        chunk.ChildrenLeft = block.Count;
+        chunk.ChunkList = block.Body;
+    }
+    chunk.Data = payload.Take(payload.Left());
+    return chunk;
+}
+
+// Nothing after the copy of the data can fail, so the chunk takes all four fields or keeps
+// all four.
+void Commit(TDIFFChunk& target, TOpenChunk&& chunk)
+{
+    std::string data;
+    fw::ResizeLargeBuffer(data, chunk.Data.size());
+    if (!chunk.Data.empty())
+        std::memcpy(data.data(), chunk.Data.data(), chunk.Data.size());
+    target.Tag = std::move(chunk.Word.Tag);
+    target.Headers = std::move(chunk.Headers);
+    target.Chunks = std::move(chunk.Children);
+    target.Data = std::move(data);
+}
+
+// The parser behind LoadFromString. It keeps the chunks open on the way down in a list of its
+// own rather than recursing, so that nesting costs heap, not stack: the deepest nesting
+// allowed then loads on any thread's stack, in sanitizer builds too. A child is made, with
+// TDIFFChunk's own New, only once it has passed; the chunk being loaded is filled only once
+// the whole input has.
+void Parse(TDIFFChunk& target, std::string_view bytes)
+{
+    std::vector<TOpenChunk> path;
+    path.push_back(OpenChunk(ChunkAtFront(bytes), 1));
+    for (;;) {
+        TOpenChunk& chunk = path.back();
+        if (chunk.ChildrenLeft != 0) {
+            --chunk.ChildrenLeft;
+            const std::string_view child = ChunkAtFront(chunk.ChunkList.Rest());
+            chunk.ChunkList.Take(static_cast<std::uint32_t>(child.size()));
+            path.push_back(OpenChunk(child, static_cast<std::uint32_t>(path.size()) + 1));
+        } else if (path.size() == 1) {
+            Commit(target, std::move(chunk));
+            return;
+        } else {
+            auto child = TDIFFChunk::New();
+            Commit(*child, std::move(chunk));
+            path.pop_back();
+            path.back().Children.push_back(std::move(child));
+        }
+    }
 }
 
 }  // namespace
 
 void TDIFFChunk::LoadFromString(std::string_view bytes)
 {
-    Parse(*this, bytes, 1);
+    Parse(*this, bytes);
 }
 
 void TDIFFChunk::LoadFromStream(fw::TStream& stream)

@@ -85,22 +85,17 @@ std::uint64_t ChunkListBlockSize(const std::vector<std::string>& children)
     return size;
 }
 
-// The chunk's bytes as if its data were dataSize bytes, with data (which is either all of
-// them or none) copied in at the end.
-std::string SaveChunk(const TDIFFChunk& chunk, std::string_view data, std::uint64_t dataSize)
+EDIFFError SaveNestingDepthError(std::string_view tag)
 {
-    // The reader refuses deeper nesting, and whatever is saved must load back.
-    if (NestedDeeperThan(chunk, MaxNestingDepth))
-        throw EDIFFError("Chunks are nested deeper than " + std::to_string(MaxNestingDepth) +
-                         " levels. (During save of " + chunk.Tag + " chunk.)");
+    return EDIFFError("Chunks are nested deeper than " + std::to_string(MaxNestingDepth) +
+                      " levels. (During save of " + std::string(tag) + " chunk.)");
+}
 
-    // Children first, each through its own (possibly overridden) writer: a bad tag below is
-    // reported before this chunk's own.
-    std::vector<std::string> children;
-    children.reserve(chunk.Chunks.size());
-    for (const auto& child : chunk.Chunks)
-        children.push_back(child->SaveToString());
-
+// The bytes of chunk, with its children's bytes given, as if its data were dataSize bytes;
+// data, which is either all of them or none, is copied in at the end.
+std::string ChunkBytes(const TDIFFChunk& chunk, const std::vector<std::string>& children, std::string_view data,
+                       std::uint64_t dataSize)
+{
     const std::uint32_t word = PackChunkWord(chunk.Tag, !children.empty(), !chunk.Headers.empty());
     const std::uint64_t headerSize = HeaderBlockSize(chunk.Headers);
     const std::uint64_t chunkListSize = ChunkListBlockSize(children);
@@ -136,16 +131,32 @@ std::string SaveChunk(const TDIFFChunk& chunk, std::string_view data, std::uint6
     return out;
 }
 
+// The bytes of chunk's children, after the nesting check. The reader refuses deeper nesting,
+// and whatever is saved must load back. Children are saved first, each through its own
+// (possibly overridden) writer, so a bad tag below is reported before this chunk's own. With
+// SaveToString, this frame is what each level of nesting keeps on the stack, so all else is
+// left to ChunkBytes and the errors.
+std::vector<std::string> SavedChildren(const TDIFFChunk& chunk)
+{
+    if (NestedDeeperThan(chunk, MaxNestingDepth))
+        throw SaveNestingDepthError(chunk.Tag);
+    std::vector<std::string> children;
+    children.reserve(chunk.Chunks.size());
+    for (const auto& child : chunk.Chunks)
+        children.push_back(child->SaveToString());
+    return children;
+}
+
 }  // namespace
 
 std::string TDIFFChunk::SaveToString() const
 {
-    return SaveChunk(*this, Data, Data.size());
+    return ChunkBytes(*this, SavedChildren(*this), Data, Data.size());
 }
 
 std::string TDIFFChunk::SaveHeadToString(std::uint64_t dataSize) const
 {
-    return SaveChunk(*this, {}, dataSize);
+    return ChunkBytes(*this, SavedChildren(*this), {}, dataSize);
 }
 
 void TDIFFChunk::SaveToStream(fw::TStream& stream) const

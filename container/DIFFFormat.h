@@ -17,9 +17,10 @@ inline constexpr std::size_t NestingLevelSize = 16;  // chunk head + chunk-list 
 inline constexpr std::uint64_t MaxPayloadLength = 0xFFFFFFFF;  // what the length word can say
 
 // Chunks nested deeper than this are refused by the reader, and so by the writer, as what it
-// saves must load back. The format sets no limit, but the parser and the writer recurse once
-// per level; 1,024 levels is far beyond any real file and keeps the stack use of a hostile
-// input small, also in sanitizer builds.
+// saves must load back. The format sets no limit; the parser keeps its way down on the heap,
+// but the writer recurses once per level, through each child's own SaveToString. 1,024
+// levels is far beyond any real file and fits the 1 MiB stack a thread gets by default, also
+// in sanitizer builds.
 inline constexpr std::uint32_t MaxNestingDepth = 1024;  // levels, the top-level chunk is 1
 
 // The chunk word, stored little-endian; the first tag character sits lowest:

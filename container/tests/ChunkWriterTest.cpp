@@ -132,6 +132,21 @@ TEST(SaveToStringTest, UsesEachChildsOwnWriter)
               FromHex("82 2B EA A6 11 00 00 00 0D 00 00 00 01 00 00 00 88 AD 67 46 00 00 00 00 21"));
 }
 
+TEST(SaveHeadToStringTest, GivesTheSavedBytesBeforeTheData)
+{
+    auto root = Chunk("GROUP");
+    root->AddHeader("Ver", "100");
+    auto child = TMarkedChunk::New();
+    child->SetTag("ITEM1");
+    root->AddChunk(std::move(child));
+    root->Data = "data bytes";
+    const std::string whole = root->SaveToString();
+    EXPECT_EQ(root->SaveHeadToString(root->Data.size()) + root->Data, whole);
+    // Its own data is not looked at: only the size given counts.
+    root->Data.clear();
+    EXPECT_EQ(root->SaveHeadToString(10), whole.substr(0, whole.size() - 10));
+}
+
 // Counts the calls of Write and keeps what they were given.
 class TRecordingStream : public fw::TStream {
 public:
