@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "export_tool/AdataChunk.h"
 #include "export_tool/AdataParts.h"
@@ -84,6 +85,24 @@ void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part,
     }
 }
 
+// The folders of files committed without their rename made durable, synced once each when
+// the conversion ends, however it ends.
+class TFolderSyncs {
+public:
+    TFolderSyncs() = default;
+    TFolderSyncs(const TFolderSyncs&) = delete;
+    TFolderSyncs& operator=(const TFolderSyncs&) = delete;
+    ~TFolderSyncs()
+    {
+        for (const std::string& folder : folders_)
+            fw::SyncFolder(folder);
+    }
+    void Add(const std::string& folder) { folders_.insert(folder); }
+
+private:
+    std::set<std::string> folders_;
+};
+
 // Runs write. In a split conversion a failure names the file it befell, as there are several;
 // a file that cannot be created is named by its message already.
 template <class Write>
@@ -115,6 +134,11 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
     const bool highBit = model.Layout == TWordLayout::Tamsin && ProbeChannelHighBit(log);
     const TDecoding decoding{device, model.Layout, ChannelRuleFor(device, highBit), options.WordLimit};
 
+    // The renames of a split conversion are made durable together, at the end or on failure.
+    const auto renameSync =
+        options.Split ? fw::TReplaceFileStream::TRenameSync::Later : fw::TReplaceFileStream::TRenameSync::Now;
+    TFolderSyncs folderSyncs;
+
     TPart part = PlanPart(log, {}, decoding.Layout, decoding.Rule, decoding.WordLimit);
     for (unsigned index = 1;; ++index) {
         const std::string fileName = PartFileName(outputFileName, index);
@@ -131,7 +155,9 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
             } catch (...) {
                 nextFailure = std::current_exception();
             }
-            output.Commit();
+            output.Commit(renameSync);
+            if (renameSync == fw::TReplaceFileStream::TRenameSync::Later)
+                folderSyncs.Add(output.TargetFolder());
         });
         ++summary.FilesWritten;
         summary.WordsConverted += part.WordCount;

@@ -30,8 +30,14 @@ public:
     // usual mode of a new file under the umask), syncs it, and renames it over the target (the
     // file a symbolic link points to, when the target is one). EFCreateError naming the
     // target when the mode cannot be set or the rename fails, EWriteError when the data cannot
-    // be synced; the target is unchanged in each case.
-    void Commit();
+    // be synced; the target is unchanged in each case. The rename itself is made durable by a
+    // sync of the folder, now or, for several files committed into one folder, by one
+    // SyncFolder call after the last (each sync of a folder costs the file system a commit).
+    enum class TRenameSync { Now, Later };
+    void Commit(TRenameSync renameSync = TRenameSync::Now);
+
+    // The folder the new file goes to: the target's, after its symbolic links.
+    std::string TargetFolder() const;
 
 private:
     std::string fileName_;
@@ -40,5 +46,9 @@ private:
     TFileStream file_;
     bool committed_ = false;
 };
+
+// Makes the renames into folder (a path ending in its delimiter, or empty for the working
+// folder) durable. Failures are ignored: the files themselves are complete and synced.
+void SyncFolder(const std::string& folder);
 
 }  // namespace fw

@@ -138,7 +138,21 @@ TReplaceFileStream::~TReplaceFileStream()
         ::unlink(tempPath_.c_str());
 }
 
-void TReplaceFileStream::Commit()
+std::string TReplaceFileStream::TargetFolder() const
+{
+    return ExtractFilePath(targetPath_, "/");
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void TReplaceFileStream::Commit(TRenameSync renameSync)
 {
     const int fd = Fd(file_.handle_);
     struct stat old {};
@@ -163,12 +177,8 @@ void TReplaceFileStream::Commit()
     if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
         throw EFCreateError(fileName_);
     committed_ = true;
-    const std::string folder = ExtractFilePath(targetPath_, "/");
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (renameSync == TRenameSync::Now)
+        SyncFolder(TargetFolder());
 }
 
 }  // namespace fw

@@ -131,6 +131,25 @@ TEST_F(AmbrelConvertTest, WarnsOfWordsLeftOutPastTheLimit)
     EXPECT_EQ(fs::file_size(folder.PathOf("big.adata")), AdataBytes(converted, sdKestrel).size());
 }
 
+TEST_F(AmbrelConvertTest, SplitConvertsEveryWordIntoNumberedFiles)
+{
+    // Channels 0 and 1 in turn: scans of two words, so the first file is full at a scan's end.
+    TWords words(MaxWords + 3);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = (i % 2) << 20;
+    folder.Write("big.bin", WordBytes(words));
+
+    const TRun run = Run({"--split", "-v", "-d", "Kestrel", "big.bin"});
+
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "big.bin -> big.adata: 8388608 words, 4194304 scans\n"
+                       "big.bin -> big.2.adata: 3 words, 2 scans\n");
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.adata", "big.2.adata"}));
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")),
+              AdataBytes(WordBytes({0, 0x00100000, 0}), sdKestrel));
+}
+
 TEST_F(AmbrelConvertTest, WriteFailureLeavesTheOldOutputIntact)
 {
     // A file-size limit stops the write part-way, and binds root as well. The program
