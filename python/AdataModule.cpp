@@ -1,0 +1,72 @@
+#include "python/AdataModule.h"
+
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "export_tool/RawLogConversion.h"
+#include "export_tool/SourceDevice.h"
+#include "python/PythonErrors.h"
+
+namespace py = pybind11;
+
+namespace diffchunks_python {
+
+namespace {
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+rawlog::TSourceDevice DeviceNamed(const std::string& name)
+{
+    for (const auto& model : rawlog::SourceDevices)
+        if (SameNameIgnoringCase(model.Name, name))
+            return model.Device;
+    throw py::value_error("unknown device " + name + "; the devices are Kestrel, Tamsin-8 and Tamsin-16");
+}
+
+}  // namespace
+
+void DefineAdataModule(py::module_ module)
+{
+    py::class_<rawlog::TConversionSummary>(module, "ConversionSummary", "What a conversion did.")
+        .def_readonly("words_converted", &rawlog::TConversionSummary::WordsConverted,
+                      "Packed sample words written, in all files.")
+        .def_readonly("scan_count", &rawlog::TConversionSummary::ScanCount, "The files' scan counts added up.")
+        .def_readonly("words_left_out", &rawlog::TConversionSummary::WordsLeftOut,
+                      "Whole words of the log that were not converted (past the first 8,388,608 without split).")
+        .def_readonly("files_written", &rawlog::TConversionSummary::FilesWritten, "ADATA files written.")
+        .def("__repr__", [](const rawlog::TConversionSummary& summary) {
+            return "ConversionSummary(words_converted=" + std::to_string(summary.WordsConverted) +
+                   ", scan_count=" + std::to_string(summary.ScanCount) +
+                   ", words_left_out=" + std::to_string(summary.WordsLeftOut) +
+                   ", files_written=" + std::to_string(summary.FilesWritten) + ")";
+        });
+
+    module.def(
+        "convert",
+        [](const py::object& source, const std::string& device, const py::object& output, bool split) {
+            rawlog::TConversionOptions options;
+            options.Split = split;
+            const std::string sourceName = FileNameBytes(source);
+            const std::string outputName = FileNameBytes(output);
+            const rawlog::TSourceDevice kind = DeviceNamed(device);
+            py::gil_scoped_release unlocked;
+            return rawlog::ConvertRawLog(sourceName, kind, outputName, options);
+        },
+        py::arg("source"), py::arg("device"), py::arg("output"), py::arg("split") = false,
+        R"(Converts the raw log source into the ADATA file output, as ambrel-convert does.
+
+device is "Kestrel", "Tamsin-8" or "Tamsin-16", in any case. Without split only the log's
+first 8,388,608 words are converted; with split every word is, into output, then output with
+.2, .3, ... before its extension. Gives a ConversionSummary. OSError when a file cannot be
+opened, created or written; the output is replaced only once complete.)");
+}
+
+}  // namespace diffchunks_python

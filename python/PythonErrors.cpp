@@ -1,0 +1,47 @@
+#include "python/PythonErrors.h"
+
+#include "container/DIFFErrors.h"
+#include "framework/Exception.h"
+
+namespace py = pybind11;
+
+namespace diffchunks_python {
+
+std::string FileNameBytes(const py::handle& path)
+{
+    return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+}
+
+namespace {
+
+// A message as Python text: bytes that are not UTF-8 (a tag's, a file name's) survive as
+// surrogates, so message.encode(errors="surrogateescape") gives the library's bytes back.
+py::str MessageText(const std::string& message)
+{
+    return py::reinterpret_steal<py::str>(
+        PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "surrogateescape"));
+}
+
+}  // namespace
+
+void RegisterExceptions(py::module_& module)
+{
+    static py::exception<diffchunks::EDIFFError> formatError(module, "FormatError", PyExc_ValueError);
+    formatError.doc() = "Chunk bytes the reader refuses, or a chunk the writer cannot write; a ValueError.";
+    py::register_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown)
+                std::rethrow_exception(thrown);
+        } catch (const diffchunks::EDIFFError& error) {
+            PyErr_SetObject(formatError.ptr(), MessageText(error.Message()).ptr());
+        } catch (const fw::EStreamError& error) {
+            PyErr_SetObject(PyExc_OSError, MessageText(error.Message()).ptr());
+        } catch (const fw::EOutOfMemory& error) {
+            PyErr_SetObject(PyExc_MemoryError, MessageText(error.Message()).ptr());
+        } catch (const fw::Exception& error) {
+            PyErr_SetObject(PyExc_ValueError, MessageText(error.Message()).ptr());
+        }
+    });
+}
+
+}  // namespace diffchunks_python

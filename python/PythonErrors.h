@@ -1,0 +1,21 @@
+#pragma once
+// What crosses between Python and the library besides chunks: file names, and the library's
+// exceptions as Python's.
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+namespace diffchunks_python {
+
+// A file name given as str, bytes or os.PathLike, as the file-name bytes the library takes
+// (os.fsencode's).
+std::string FileNameBytes(const pybind11::handle& path);
+
+// Makes diffchunks.FormatError (a ValueError) and has the library's exceptions raised as:
+// the container's refusals as FormatError, a file that cannot be opened, created, read or
+// written as OSError, running out of memory as MemoryError; each with exactly the library's
+// message, its bytes decoded as file names are (os.fsdecode).
+void RegisterExceptions(pybind11::module_& module);
+
+}  // namespace diffchunks_python

@@ -1,0 +1,16 @@
+import os
+from typing import Union
+
+_Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
+
+class ConversionSummary:
+    @property
+    def words_converted(self) -> int: ...
+    @property
+    def scan_count(self) -> int: ...
+    @property
+    def words_left_out(self) -> int: ...
+    @property
+    def files_written(self) -> int: ...
+
+def convert(source: _Path, device: str, output: _Path, split: bool = False) -> ConversionSummary: ...
