@@ -1,0 +1,34 @@
+#include "viewer/PngExport.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPainter>
+
+#include "framework/Exception.h"
+#include "framework/ReplaceFileStream.h"
+#include "viewer/WaveformPainter.h"
+
+namespace adataview {
+
+QImage RenderOpeningView(const TAdataDocument& document, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintWaveforms(painter, size.width(), size.height(), document, {FitAll(document.SampleNumberEnd()), false});
+    return image;
+}
+
+void ExportPng(const std::string& fileName, const std::string& outputFileName, QSize size)
+{
+    const QImage image = RenderOpeningView(LoadDocument(fileName), size);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw fw::EWriteError();
+    fw::TReplaceFileStream output(outputFileName);
+    output.WriteBuffer(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    output.Commit();
+}
+
+}  // namespace adataview
