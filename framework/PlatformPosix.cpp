@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "framework/LargeVector.h"
 #include "framework/Platform.h"
 
 namespace fw {
@@ -34,6 +35,11 @@ void AdviseHugePages([[maybe_unused]] char* start, [[maybe_unused]] std::size_t 
 }
 
 }  // namespace
+
+void AdviseLargeBuffer(void* start, std::size_t size)
+{
+    AdviseHugePages(static_cast<char*>(start), size);
+}
 
 bool IsTerminal(int fd)
 {

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "container/DIFFChunk.h"
 #include "framework/Exception.h"
+#include "framework/LargeVector.h"
 
 namespace adata {
 
@@ -27,12 +27,12 @@ inline constexpr std::size_t RangeCodeCount = 16;
 
 struct TAdataColumns {
     // One row per packed sample word, in file order: the three fields of the word.
-    std::vector<std::uint16_t> Samples;  // the 16 bits as stored; SignedCode reads them
-    std::vector<std::uint8_t> RangeCodes;
-    std::vector<std::uint8_t> Channels;
+    fw::TLargeVector<std::uint16_t> Samples;  // the 16 bits as stored; SignedCode reads them
+    fw::TLargeVector<std::uint8_t> RangeCodes;
+    fw::TLargeVector<std::uint8_t> Channels;
     // Each sample's place among the samples of its own channel: 0, 1, 2, ... per channel,
     // the scan number in a regular recording.
-    std::vector<std::uint32_t> SampleNumbers;
+    fw::TLargeVector<std::uint32_t> SampleNumbers;
     // The header's "Range0" to "Range15" texts by code (the first entry of each name);
     // nothing for a code the header does not name.
     std::array<std::optional<std::string>, RangeCodeCount> RangeTexts;

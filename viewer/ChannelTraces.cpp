@@ -1,9 +1,59 @@
 #include "viewer/ChannelTraces.h"
 
 #include <algorithm>
-#include <array>
 
 namespace adataview {
+
+namespace {
+
+constexpr std::size_t ChannelCount = 256;
+
+}  // namespace
+
+TAdataDocument::TAdataDocument(std::string fileName, const adata::TAdataColumns& columns)
+    : FileName(std::move(fileName)),
+      RangeTexts(columns.RangeTexts),
+      ScanCount(columns.ScanCount),
+      SampleCount(columns.Size())
+{
+    std::array<std::size_t, ChannelCount> counts {};
+    for (const std::uint8_t channel : columns.Channels)
+        ++counts[channel];
+
+    samples_.resize(columns.Size());
+    rangeCodes_.resize(columns.Size());
+    // Where each channel's next sample goes: the channels follow each other in channel order.
+    std::array<std::int16_t*, ChannelCount> nextSample {};
+    std::array<std::uint8_t*, ChannelCount> nextRange {};
+    std::size_t start = 0;
+    for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
+        nextSample[channel] = samples_.data() + start;
+        nextRange[channel] = rangeCodes_.data() + start;
+        start += counts[channel];
+    }
+    for (std::size_t row = 0; row < columns.Size(); ++row) {
+        const std::uint8_t channel = columns.Channels[row];
+        *nextSample[channel]++ = adata::SignedCode(columns.Samples[row]);
+        *nextRange[channel]++ = columns.RangeCodes[row];
+    }
+
+    start = 0;
+    for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
+        if (counts[channel] == 0)
+            continue;
+        TChannelTrace& trace = Traces.emplace_back();
+        trace.Channel = static_cast<std::uint8_t>(channel);
+        trace.Samples = std::span<const std::int16_t>(samples_).subspan(start, counts[channel]);
+        trace.RangeCodes = std::span<const std::uint8_t>(rangeCodes_).subspan(start, counts[channel]);
+        std::array<bool, adata::RangeCodeCount> used {};
+        for (const std::uint8_t code : trace.RangeCodes)
+            used[code] = true;
+        for (std::size_t code = 0; code < used.size(); ++code)
+            trace.RangesUsed[code] = used[code];
+        trace.Pyramid = TMinMaxPyramid(trace.Samples);
+        start += counts[channel];
+    }
+}
 
 std::size_t TAdataDocument::SampleNumberEnd() const
 {
@@ -13,56 +63,9 @@ std::size_t TAdataDocument::SampleNumberEnd() const
     return end;
 }
 
-std::vector<TChannelTrace> BuildChannelTraces(const adata::TAdataColumns& columns)
-{
-    constexpr std::size_t ChannelCount = 256;
-    std::array<std::size_t, ChannelCount> counts {};
-    for (const std::uint8_t channel : columns.Channels)
-        ++counts[channel];
-
-    std::array<std::vector<std::int16_t>, ChannelCount> samples;
-    std::array<std::vector<std::uint8_t>, ChannelCount> ranges;
-    for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
-        samples[channel].reserve(counts[channel]);
-        ranges[channel].reserve(counts[channel]);
-    }
-    // Sample numbers count each channel's samples in file order, so appending in file order
-    // puts every sample at its own number.
-    for (std::size_t row = 0; row < columns.Size(); ++row) {
-        const std::uint8_t channel = columns.Channels[row];
-        samples[channel].push_back(adata::SignedCode(columns.Samples[row]));
-        ranges[channel].push_back(columns.RangeCodes[row]);
-    }
-
-    std::vector<TChannelTrace> traces;
-    for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
-        if (counts[channel] == 0)
-            continue;
-        TChannelTrace trace;
-        trace.Channel = static_cast<std::uint8_t>(channel);
-        for (const std::uint8_t code : ranges[channel])
-            trace.RangesUsed.set(code);
-        trace.RangeCodes = std::move(ranges[channel]);
-        trace.Pyramid = TMinMaxPyramid(std::move(samples[channel]));
-        traces.push_back(std::move(trace));
-    }
-    return traces;
-}
-
-TAdataDocument MakeDocument(std::string fileName, const adata::TAdataColumns& columns)
-{
-    TAdataDocument document;
-    document.FileName = std::move(fileName);
-    document.Traces = BuildChannelTraces(columns);
-    document.RangeTexts = columns.RangeTexts;
-    document.ScanCount = columns.ScanCount;
-    document.SampleCount = columns.Size();
-    return document;
-}
-
 TAdataDocument LoadDocument(const std::string& fileName)
 {
-    return MakeDocument(fileName, adata::LoadAdataColumns(fileName));
+    return TAdataDocument(fileName, adata::LoadAdataColumns(fileName));
 }
 
 std::string RangeText(std::uint8_t code, const TAdataDocument& document)

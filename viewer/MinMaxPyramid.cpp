@@ -13,7 +13,7 @@ void Widen(TMinMax& into, TMinMax part)
     into.Max = std::max(into.Max, part.Max);
 }
 
-TMinMax Scan(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t last, TMinMax into)
+TMinMax Scan(std::span<const std::int16_t> samples, std::size_t first, std::size_t last, TMinMax into)
 {
     for (std::size_t i = first; i < last; ++i) {
         into.Min = std::min(into.Min, samples[i]);
@@ -31,7 +31,7 @@ TMinMax Scan(const std::vector<TMinMax>& level, std::size_t first, std::size_t l
 
 }  // namespace
 
-TMinMaxPyramid::TMinMaxPyramid(std::vector<std::int16_t> samples) : samples_(std::move(samples))
+TMinMaxPyramid::TMinMaxPyramid(std::span<const std::int16_t> samples) : samples_(samples)
 {
     if (samples_.size() <= Fanout)
         return;

@@ -1,11 +1,13 @@
 #pragma once
-// The min/max pyramid of one channel's samples: level 0 is the samples, each higher level
-// holds the minimum and maximum of Fanout neighbours of the level below. Built once at load;
+// The min/max pyramid of one channel's samples: level 0 is the samples (held by whoever
+// made the pyramid, for as long as it is used), each higher level holds the minimum and
+// maximum of Fanout neighbours of the level below. Built once at load;
 // the extremes of any range of samples then cost a few steps per level, whatever its length,
 // so drawing follows the pixels and not the samples.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace adataview {
@@ -20,9 +22,9 @@ public:
     static constexpr std::size_t Fanout = 8;
 
     TMinMaxPyramid() = default;
-    explicit TMinMaxPyramid(std::vector<std::int16_t> samples);
+    explicit TMinMaxPyramid(std::span<const std::int16_t> samples);
 
-    const std::vector<std::int16_t>& Samples() const { return samples_; }
+    std::span<const std::int16_t> Samples() const { return samples_; }
     std::size_t Size() const { return samples_.size(); }
 
     // Levels above the samples; level k (1-based) has one entry per Fanout^k samples, the
@@ -34,7 +36,7 @@ public:
     TMinMax Range(std::size_t first, std::size_t last) const;
 
 private:
-    std::vector<std::int16_t> samples_;
+    std::span<const std::int16_t> samples_;
     std::vector<std::vector<TMinMax>> levels_;
 };
 

@@ -10,7 +10,7 @@ std::string SampleText(const TAdataDocument& document, std::size_t lane, std::si
     std::string text = "Channel " + std::to_string(trace.Channel) + ", sample " + std::to_string(sampleNumber) + ": ";
     if (sampleNumber >= trace.Size())
         return text + "no sample";
-    const std::int16_t code = trace.Pyramid.Samples()[sampleNumber];
+    const std::int16_t code = trace.Samples[sampleNumber];
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(static_cast<std::uint16_t>(code)));
     const std::uint8_t range = trace.RangeCodes[sampleNumber];

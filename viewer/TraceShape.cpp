@@ -23,7 +23,7 @@ TTraceShape ShapeTrace(const TChannelTrace& trace, TViewRange view, int width)
     TTraceShape shape;
     const std::size_t size = trace.Size();
     const double perColumn = view.Width() / width;
-    const auto& samples = trace.Pyramid.Samples();
+    const auto samples = trace.Samples;
 
     if (perColumn < 1) {
         shape.Sparse = true;

@@ -53,23 +53,25 @@ void PaintDense(QPainter& painter, const TTraceShape& shape, const TPixelRect& l
 {
     std::vector<QLine> lines;
     lines.reserve(shape.Columns.size());
-    std::optional<std::pair<int, int>> previous;
+    bool joined = false;  // whether the previous column has samples to join
+    int previousTop = 0;
+    int previousBottom = 0;
     for (std::size_t x = 0; x < shape.Columns.size(); ++x) {
         const auto& column = shape.Columns[x];
         if (!column) {
-            previous.reset();
+            joined = false;
             continue;
         }
-        int top = Row(lane, span, column->Max);
-        int bottom = Row(lane, span, column->Min);
-        const std::pair<int, int> own {top, bottom};
-        if (previous) {
-            top = std::min(top, previous->second);
-            bottom = std::max(bottom, previous->first);
-        }
+        const int top = Row(lane, span, column->Max);
+        const int bottom = Row(lane, span, column->Min);
         const int px = lane.Left + static_cast<int>(x);
-        lines.emplace_back(px, top, px, bottom);
-        previous = own;
+        if (joined)
+            lines.emplace_back(px, std::min(top, previousBottom), px, std::max(bottom, previousTop));
+        else
+            lines.emplace_back(px, top, px, bottom);
+        joined = true;
+        previousTop = top;
+        previousBottom = bottom;
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));

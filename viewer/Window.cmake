@@ -28,3 +28,12 @@ if(TARGET adataview_program_tests)
   add_dependencies(adataview_program_tests adataview)
   target_compile_definitions(adataview_program_tests PRIVATE ADATAVIEW_PROGRAM="$<TARGET_FILE:adataview>")
 endif()
+
+add_benchmark(adataview_bench
+  SOURCES bench/ViewerBench.cpp
+  LIBS adataview_render framework_gui)
+if(BUILD_BENCHMARKS)
+  add_executable(make-bench-adata bench/MakeBenchAdata.cpp)
+  target_link_libraries(make-bench-adata PRIVATE diffchunks)
+  set_target_properties(make-bench-adata PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endif()

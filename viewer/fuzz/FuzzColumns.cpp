@@ -39,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(columns.Size() * 4 == chunk->Data.size());
 
-    const adataview::TAdataDocument document = adataview::MakeDocument("fuzz.adata", columns);
+    const adataview::TAdataDocument document = adataview::TAdataDocument("fuzz.adata", columns);
     std::size_t total = 0;
     for (const adataview::TChannelTrace& trace : document.Traces) {
         total += trace.Size();
         Require(trace.Size() > 0 && trace.RangeCodes.size() == trace.Size());
-        const auto& samples = trace.Pyramid.Samples();
+        const auto samples = trace.Samples;
         const adataview::TMinMax all = trace.Extremes();
         Require(all.Min == *std::min_element(samples.begin(), samples.end()));
         Require(all.Max == *std::max_element(samples.begin(), samples.end()));

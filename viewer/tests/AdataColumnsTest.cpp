@@ -22,6 +22,7 @@ using testfiles::AdataChunk;
 using testfiles::Sample;
 using testfiles::SampleBytes;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
@@ -61,7 +62,7 @@ TEST_P(SampleNumbers, CountEachChannelsOwnSamples)
     std::vector<Sample> samples;
     for (const unsigned channel : GetParam().Channels)
         samples.push_back({channel, 0, 0});
-    EXPECT_EQ(Read(samples).SampleNumbers, GetParam().Expected);
+    EXPECT_THAT(Read(samples).SampleNumbers, ElementsAreArray(GetParam().Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

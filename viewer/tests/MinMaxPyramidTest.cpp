@@ -42,7 +42,7 @@ TEST_P(PyramidSizes, EveryLevelHoldsTheExtremesOfItsSamples)
     std::mt19937 random(static_cast<unsigned>(GetParam()));
     const auto samples = RandomSamples(GetParam(), random);
     const TMinMaxPyramid pyramid(samples);
-    ASSERT_EQ(pyramid.Samples(), samples);
+    ASSERT_EQ(pyramid.Size(), samples.size());
 
     std::size_t span = 1;
     for (std::size_t level = 1; level <= pyramid.LevelCount(); ++level) {

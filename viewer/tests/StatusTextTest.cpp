@@ -1,5 +1,6 @@
 #include "viewer/StatusText.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "viewer/tests/AdataFiles.h"
@@ -8,12 +9,13 @@ namespace adataview {
 namespace {
 
 using testfiles::Sample;
+using ::testing::ElementsAre;
 
 TAdataDocument Document(const std::vector<Sample>& samples, const std::string& scanCount,
                         const testfiles::Headers& headers = testfiles::KestrelHeaders)
 {
     const auto chunk = testfiles::AdataChunk(testfiles::SampleBytes(samples), scanCount, headers);
-    return MakeDocument("run.adata", adata::ReadAdataColumns(*chunk, "run.adata"));
+    return TAdataDocument("run.adata", adata::ReadAdataColumns(*chunk, "run.adata"));
 }
 
 TEST(StatusText, NamesTheSampleUnderThePointer)
@@ -48,11 +50,11 @@ TEST(ChannelTraces, OneTracePerChannelInChannelOrderBySampleNumber)
         Document({{200, 0, 5}, {2, 0, -1}, {200, 4, 6}, {2, 0, -2}, {40, 0, 9}, {2, 0, -3}}, "$3");
     ASSERT_EQ(document.Traces.size(), 3u);
     EXPECT_EQ(document.Traces[0].Channel, 2);
-    EXPECT_EQ(document.Traces[0].Pyramid.Samples(), (std::vector<std::int16_t> {-1, -2, -3}));
+    EXPECT_THAT(document.Traces[0].Samples, ElementsAre(-1, -2, -3));
     EXPECT_EQ(document.Traces[1].Channel, 40);
-    EXPECT_EQ(document.Traces[1].Pyramid.Samples(), (std::vector<std::int16_t> {9}));
+    EXPECT_THAT(document.Traces[1].Samples, ElementsAre(9));
     EXPECT_EQ(document.Traces[2].Channel, 200);
-    EXPECT_EQ(document.Traces[2].RangeCodes, (std::vector<std::uint8_t> {0, 4}));
+    EXPECT_THAT(document.Traces[2].RangeCodes, ElementsAre(0, 4));
     EXPECT_EQ(document.Traces[0].Extremes().Min, -3);
     EXPECT_EQ(document.Traces[0].Extremes().Max, -1);
     EXPECT_EQ(document.SampleNumberEnd(), 3u);

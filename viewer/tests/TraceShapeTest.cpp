@@ -6,15 +6,19 @@
 #include <random>
 #include <vector>
 
+#include "viewer/tests/AdataFiles.h"
+
 namespace adataview {
 namespace {
 
-TChannelTrace Trace(std::vector<std::int16_t> samples)
+// A file of one channel holding these samples.
+TAdataDocument OneChannel(const std::vector<std::int16_t>& codes)
 {
-    TChannelTrace trace;
-    trace.RangeCodes.assign(samples.size(), 0);
-    trace.Pyramid = TMinMaxPyramid(std::move(samples));
-    return trace;
+    std::vector<testfiles::Sample> samples;
+    for (const std::int16_t code : codes)
+        samples.push_back({0, 0, code});
+    const auto chunk = testfiles::AdataChunk(testfiles::SampleBytes(samples));
+    return TAdataDocument("trace.adata", adata::ReadAdataColumns(*chunk, "trace.adata"));
 }
 
 std::vector<std::int16_t> Random(std::size_t size)
@@ -41,7 +45,7 @@ TEST_P(DenseShapes, ColumnsHoldTheExtremesOfTheirSamples)
 {
     const auto& [size, view, width] = GetParam();
     const auto samples = Random(size);
-    const TTraceShape shape = ShapeTrace(Trace(samples), view, width);
+    const TTraceShape shape = ShapeTrace(OneChannel(samples).Traces.at(0), view, width);
     ASSERT_FALSE(shape.Sparse);
     ASSERT_EQ(shape.Columns.size(), static_cast<std::size_t>(width));
 
@@ -76,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DenseShapes,
 
 TEST(TraceShape, FewerSamplesThanColumnsGivesThePointsWithOneBeyondEachEdge)
 {
-    const TChannelTrace trace = Trace({10, 20, 30, 40, 50, 60, 70, 80});
-    const TTraceShape shape = ShapeTrace(trace, {2.5, 5.5}, 300);
+    const TTraceShape shape = ShapeTrace(OneChannel({10, 20, 30, 40, 50, 60, 70, 80}).Traces.at(0), {2.5, 5.5}, 300);
     ASSERT_TRUE(shape.Sparse);
     ASSERT_EQ(shape.Points.size(), 5u);  // samples 2 to 6
     EXPECT_EQ(shape.Points.front().Code, 30);
@@ -90,11 +93,11 @@ TEST(TraceShape, FewerSamplesThanColumnsGivesThePointsWithOneBeyondEachEdge)
 
 TEST(TraceShape, ASparseViewAtTheEndsStopsAtTheSamples)
 {
-    const TTraceShape whole = ShapeTrace(Trace({1, 2, 3}), {0, 3}, 600);
+    const TTraceShape whole = ShapeTrace(OneChannel({1, 2, 3}).Traces.at(0), {0, 3}, 600);
     ASSERT_TRUE(whole.Sparse);
     ASSERT_EQ(whole.Points.size(), 3u);
     EXPECT_DOUBLE_EQ(whole.Points.back().X, 400);
-    const TTraceShape past = ShapeTrace(Trace({1, 2, 3}), {10, 14}, 600);
+    const TTraceShape past = ShapeTrace(OneChannel({1, 2, 3}).Traces.at(0), {10, 14}, 600);
     ASSERT_EQ(past.Points.size(), 1u);  // the last sample, left of the view
     EXPECT_EQ(past.Points.front().Code, 3);
     EXPECT_LT(past.Points.front().X, 0);
