@@ -102,7 +102,10 @@ void TLanesView::paintEvent(QPaintEvent*)
             painter.fillRect(rect(), palette().window());
             return;
         }
-        PaintWaveforms(painter, width(), height(), *document_, settings_);
+        if (picture_.size() != size())
+            picture_ = QImage(size(), QImage::Format_RGB32);
+        PaintWaveforms(picture_, *document_, settings_);
+        painter.drawImage(0, 0, picture_);
     });
 }
 

@@ -4,6 +4,7 @@
 // keys, fitted to everything with Home. It reports the sample under the pointer as the
 // status bar's text.
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -59,6 +60,7 @@ private:
     const TAdataDocument* document_ = nullptr;
     TViewSettings settings_;
     std::optional<QPoint> dragFrom_;
+    QImage picture_;  // painted whole, then shown: kept to spare an allocation per repaint
 };
 
 }  // namespace adataview

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QPainter>
 
 #include "framework/Exception.h"
 #include "framework/ReplaceFileStream.h"
@@ -22,8 +21,7 @@ constexpr int PngQuality = 80;
 QImage RenderOpeningView(const TAdataDocument& document, QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    PaintWaveforms(painter, size.width(), size.height(), document, {FitAll(document.SampleNumberEnd()), false});
+    PaintWaveforms(image, document, {FitAll(document.SampleNumberEnd()), false});
     return image;
 }
 

@@ -2,7 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QLine>
+#include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 #include <QRect>
@@ -43,16 +43,30 @@ QString Text(const std::string& bytes)
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-int Row(const TPixelRect& lane, TCodeSpan span, double code)
-{
-    return static_cast<int>(std::lround(TPlotLayout::RowOf(lane, span, code)));
-}
+// Rows of a lane as a line of codes, worked out once per lane rather than once per pixel.
+class TRowMap {
+public:
+    TRowMap(const TPixelRect& lane, TCodeSpan span)
+        : scale_(static_cast<double>(lane.Height - 1) / (span.High - span.Low)),
+          base_(lane.Bottom() - 1 + span.Low * scale_)
+    {
+    }
+    int Row(double code) const { return static_cast<int>(std::floor(base_ - code * scale_ + 0.5)); }
 
-// Each column's line reaches the previous column's, so a steep edge stays one connected trace.
-void PaintDense(QPainter& painter, const TTraceShape& shape, const TPixelRect& lane, TCodeSpan span)
+private:
+    double scale_;
+    double base_;
+};
+
+// Each column is one vertical run of pixels written straight into the image: far cheaper
+// than a painted line per column. A run reaches the previous column's, so a steep edge stays
+// one connected trace.
+void PaintDense(QImage& image, const TTraceShape& shape, const TPixelRect& lane, TCodeSpan span)
 {
-    std::vector<QLine> lines;
-    lines.reserve(shape.Columns.size());
+    const TRowMap rows(lane, span);
+    const QRgb colour = TraceColour.rgb();
+    const int firstRow = lane.Top;
+    const int lastRow = lane.Bottom() - 1;
     bool joined = false;  // whether the previous column has samples to join
     int previousTop = 0;
     int previousBottom = 0;
@@ -62,19 +76,17 @@ void PaintDense(QPainter& painter, const TTraceShape& shape, const TPixelRect& l
             joined = false;
             continue;
         }
-        const int top = Row(lane, span, column->Max);
-        const int bottom = Row(lane, span, column->Min);
+        const int top = rows.Row(column->Max);
+        const int bottom = rows.Row(column->Min);
+        const int from = std::max(firstRow, joined ? std::min(top, previousBottom) : top);
+        const int to = std::min(lastRow, joined ? std::max(bottom, previousTop) : bottom);
         const int px = lane.Left + static_cast<int>(x);
-        if (joined)
-            lines.emplace_back(px, std::min(top, previousBottom), px, std::max(bottom, previousTop));
-        else
-            lines.emplace_back(px, top, px, bottom);
+        for (int y = from; y <= to; ++y)
+            reinterpret_cast<QRgb*>(image.scanLine(y))[px] = colour;
         joined = true;
         previousTop = top;
         previousBottom = bottom;
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 void PaintSparse(QPainter& painter, const TTraceShape& shape, const TPixelRect& lane, TCodeSpan span)
@@ -93,28 +105,27 @@ void PaintSparse(QPainter& painter, const TTraceShape& shape, const TPixelRect& 
     }
 }
 
-void PaintLane(QPainter& painter, const TPixelRect& lane, const TChannelTrace& trace, const TAdataDocument& document,
-               const TViewSettings& settings)
+void PaintLaneBackground(QPainter& painter, const TPixelRect& lane, TCodeSpan span)
 {
-    const QRect area = ToQRect(lane);
-    painter.fillRect(area, LaneBackground);
-    const TCodeSpan span = LaneSpan(trace, settings);
-
+    painter.fillRect(ToQRect(lane), LaneBackground);
     if (span.Low < 0 && span.High > 0) {
         painter.setPen(GridColour);
-        const int zero = Row(lane, span, 0);
+        const int zero = TRowMap(lane, span).Row(0);
         painter.drawLine(lane.Left, zero, lane.Right() - 1, zero);
     }
+}
 
-    painter.save();
-    painter.setClipRect(area);
-    painter.setPen(QPen(TraceColour, 1));
-    const TTraceShape shape = ShapeTrace(trace, settings.View, lane.Width);
-    if (shape.Sparse)
+// The sparse trace, the border, the label and the code labels, over the dense trace.
+void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TChannelTrace& trace, TCodeSpan span,
+                      const TTraceShape& shape, const TAdataDocument& document)
+{
+    if (shape.Sparse) {
+        painter.save();
+        painter.setClipRect(ToQRect(lane));
+        painter.setPen(QPen(TraceColour, 1));
         PaintSparse(painter, shape, lane, span);
-    else
-        PaintDense(painter, shape, lane, span);
-    painter.restore();
+        painter.restore();
+    }
 
     // Around the lane, so that the trace keeps its top and bottom rows.
     painter.setPen(LaneBorder);
@@ -170,22 +181,37 @@ TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings)
     return FittedSpan(extremes.Min, extremes.Max);
 }
 
-void PaintWaveforms(QPainter& painter, int width, int height, const TAdataDocument& document,
-                    const TViewSettings& settings)
+void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSettings& settings)
 {
-    QFont font = painter.font();
+    const TPlotLayout layout(image.width(), image.height(), document.Traces.size());
+    QFont font;
     font.setPixelSize(FontPixels);
-    painter.setFont(font);
-    painter.fillRect(QRect(0, 0, width, height), Background);
-
-    const TPlotLayout layout(width, height, document.Traces.size());
-    if (document.Traces.empty()) {
-        painter.setPen(TextColour);
-        painter.drawText(ToQRect(layout.Plot()), Qt::AlignCenter, QStringLiteral("This file holds no samples."));
-        return;
+    {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Background);
+        if (document.Traces.empty()) {
+            painter.setFont(font);
+            painter.setPen(TextColour);
+            painter.drawText(ToQRect(layout.Plot()), Qt::AlignCenter, QStringLiteral("This file holds no samples."));
+            return;
+        }
+        for (std::size_t lane = 0; lane < document.Traces.size(); ++lane)
+            PaintLaneBackground(painter, layout.Lane(lane), LaneSpan(document.Traces[lane], settings));
     }
+
+    std::vector<TTraceShape> shapes;
+    for (std::size_t lane = 0; lane < document.Traces.size(); ++lane) {
+        const TPixelRect rect = layout.Lane(lane);
+        shapes.push_back(ShapeTrace(document.Traces[lane], settings.View, rect.Width));
+        if (!shapes.back().Sparse)
+            PaintDense(image, shapes.back(), rect, LaneSpan(document.Traces[lane], settings));
+    }
+
+    QPainter painter(&image);
+    painter.setFont(font);
     for (std::size_t lane = 0; lane < document.Traces.size(); ++lane)
-        PaintLane(painter, layout.Lane(lane), document.Traces[lane], document, settings);
+        PaintLaneOverlay(painter, layout.Lane(lane), document.Traces[lane], LaneSpan(document.Traces[lane], settings),
+                         shapes[lane], document);
     PaintAxis(painter, layout, settings.View);
 }
 

@@ -9,7 +9,7 @@
 #include "viewer/PlotLayout.h"
 #include "viewer/ViewRange.h"
 
-class QPainter;
+class QImage;
 
 namespace adataview {
 
@@ -23,9 +23,7 @@ struct TViewSettings {
 // The span lane shows for trace under settings.
 TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings);
 
-// Paints the whole picture into painter's device of width x height pixels, laid out by
-// TPlotLayout.
-void PaintWaveforms(QPainter& painter, int width, int height, const TAdataDocument& document,
-                    const TViewSettings& settings);
+// Paints the whole picture into image (Format_RGB32, of any size), laid out by TPlotLayout.
+void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSettings& settings);
 
 }  // namespace adataview

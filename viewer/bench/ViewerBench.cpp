@@ -2,7 +2,6 @@
 // columns and the traces with their pyramids at load, in samples per second, and a repaint
 // of a view 1,600 pixels wide, all samples in view and one sample per pixel column.
 #include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -53,10 +52,8 @@ void BM_Repaint(benchmark::State& state)
     const double first = (all.Width() - span) / 2 + 0.37;
     const TViewSettings settings {state.range(0) == 0 ? all : TViewRange {first, first + span}, false};
     QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        PaintWaveforms(painter, ImageWidth, ImageHeight, document, settings);
-    }
+    for (auto _ : state)
+        PaintWaveforms(image, document, settings);
     state.SetLabel(state.range(0) == 0 ? "zoomed out" : "1:1");
 }
 BENCHMARK(BM_Repaint)->Arg(0)->Arg(ViewWidth)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,6 @@
 #include "viewer/WaveformPainter.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -91,10 +90,7 @@ TEST(WaveformPainter, TheFullCodeRangePlacesEachTraceByItsCodes)
 {
     const TAdataDocument document = SquareWaves();
     QImage image(900, 600, QImage::Format_RGB32);
-    {
-        QPainter painter(&image);
-        PaintWaveforms(painter, image.width(), image.height(), document, {FitAll(document.SampleNumberEnd()), true});
-    }
+    PaintWaveforms(image, document, {FitAll(document.SampleNumberEnd()), true});
     const TPlotLayout layout(image.width(), image.height(), 3);
     int outside = 0;
     const auto rows = TracedRowsPerLane(image, layout, outside);
