@@ -27,7 +27,9 @@ char* Put(char* at, T value, char end)
 
 void WriteCsv(const adata::TAdataColumns& columns, fw::TStream& output)
 {
-    std::string buffer(BufferSize + LongestRow, '\0');
+    // A small file gets a buffer of its own size rather than the whole block.
+    const std::size_t flushAt = std::min(BufferSize, HeaderRow.size() + columns.Size() * LongestRow);
+    std::string buffer(flushAt + LongestRow, '\0');
     char* const start = buffer.data();
     char* at = std::copy(HeaderRow.begin(), HeaderRow.end(), start);
     for (std::size_t row = 0; row < columns.Size(); ++row) {
@@ -35,7 +37,7 @@ void WriteCsv(const adata::TAdataColumns& columns, fw::TStream& output)
         at = Put(at, unsigned {columns.Channels[row]}, ',');
         at = Put(at, unsigned {columns.RangeCodes[row]}, ',');
         at = Put(at, int {adata::SignedCode(columns.Samples[row])}, '\n');
-        if (static_cast<std::size_t>(at - start) >= BufferSize) {
+        if (static_cast<std::size_t>(at - start) >= flushAt) {
             output.WriteBuffer(start, static_cast<std::size_t>(at - start));
             at = start;
         }

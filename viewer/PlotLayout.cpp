@@ -33,10 +33,10 @@ std::optional<std::size_t> TPlotLayout::LaneAt(int y) const
     return std::nullopt;
 }
 
-double TPlotLayout::RowOf(const TPixelRect& lane, TCodeSpan span, double code)
+TRowMap::TRowMap(const TPixelRect& lane, TCodeSpan span)
+    : scale_(static_cast<double>(lane.Height - 1) / (span.High - span.Low)),
+      base_(lane.Bottom() - 1 + span.Low * scale_)
 {
-    const double bottomRow = lane.Bottom() - 1;
-    return bottomRow - (code - span.Low) * (lane.Height - 1) / (span.High - span.Low);
 }
 
 TCodeSpan FittedSpan(int low, int high)

@@ -3,6 +3,7 @@
 // lanes one above the other sharing the height, the sample-number axis at the bottom. The
 // painter draws by it and the window's pointer reads by it. No Qt.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -43,12 +44,22 @@ public:
     // The lane whose rows hold y, and nothing between lanes or outside them.
     std::optional<std::size_t> LaneAt(int y) const;
 
-    // The row of a code in a lane spanning span; High is on the top row, Low on the bottom.
-    static double RowOf(const TPixelRect& lane, TCodeSpan span, double code);
-
 private:
     TPixelRect plot_;
     std::size_t laneCount_;
+};
+
+// Where the codes of a lane spanning span lie: High on its top row, Low on its bottom row.
+class TRowMap {
+public:
+    TRowMap(const TPixelRect& lane, TCodeSpan span);
+    // The row as a fraction, for lines drawn smoothly, and the whole row holding it.
+    double At(double code) const { return base_ - code * scale_; }
+    int Row(double code) const { return static_cast<int>(std::floor(At(code) + 0.5)); }
+
+private:
+    double scale_;
+    double base_;
 };
 
 // The span a lane shows for a trace whose samples reach from low to high: exactly that,

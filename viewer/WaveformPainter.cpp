@@ -43,21 +43,6 @@ QString Text(const std::string& bytes)
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// Rows of a lane as a line of codes, worked out once per lane rather than once per pixel.
-class TRowMap {
-public:
-    TRowMap(const TPixelRect& lane, TCodeSpan span)
-        : scale_(static_cast<double>(lane.Height - 1) / (span.High - span.Low)),
-          base_(lane.Bottom() - 1 + span.Low * scale_)
-    {
-    }
-    int Row(double code) const { return static_cast<int>(std::floor(base_ - code * scale_ + 0.5)); }
-
-private:
-    double scale_;
-    double base_;
-};
-
 // Each column is one vertical run of pixels written straight into the image: far cheaper
 // than a painted line per column. A run reaches the previous column's, so a steep edge stays
 // one connected trace.
@@ -91,10 +76,11 @@ void PaintDense(QImage& image, const TTraceShape& shape, const TPixelRect& lane,
 
 void PaintSparse(QPainter& painter, const TTraceShape& shape, const TPixelRect& lane, TCodeSpan span)
 {
+    const TRowMap rows(lane, span);
     QPolygonF line;
     line.reserve(static_cast<qsizetype>(shape.Points.size()));
     for (const TTracePoint& point : shape.Points)
-        line << QPointF(lane.Left + point.X, TPlotLayout::RowOf(lane, span, point.Code));
+        line << QPointF(lane.Left + point.X, rows.At(point.Code));
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.drawPolyline(line);
     if (shape.Points.size() >= 2 && shape.Points[1].X - shape.Points[0].X >= DotSpacing) {

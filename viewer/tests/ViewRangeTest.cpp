@@ -119,10 +119,16 @@ TEST(PlotLayout, LanesShareTheHeightInOrderWithGapsBetween)
 TEST(PlotLayout, CodesMapOntoTheLanesRows)
 {
     const TPixelRect lane {64, 10, 100, 101};
-    EXPECT_DOUBLE_EQ(TPlotLayout::RowOf(lane, {-100, 100}, 100), 10);
-    EXPECT_DOUBLE_EQ(TPlotLayout::RowOf(lane, {-100, 100}, -100), 110);
-    EXPECT_DOUBLE_EQ(TPlotLayout::RowOf(lane, {-100, 100}, 0), 60);
-    EXPECT_DOUBLE_EQ(TPlotLayout::RowOf(lane, FullCodeSpan, INT16_MIN), 110);
+    const TRowMap rows(lane, {-100, 100});
+    EXPECT_DOUBLE_EQ(rows.At(100), 10);
+    EXPECT_DOUBLE_EQ(rows.At(-100), 110);
+    EXPECT_DOUBLE_EQ(rows.At(0), 60);
+    EXPECT_DOUBLE_EQ(rows.At(0.5), 59.75);
+    EXPECT_EQ(rows.Row(0.5), 60);
+    EXPECT_EQ(rows.Row(1), 60);  // 59.5 rounds down the screen
+    EXPECT_EQ(rows.Row(4), 58);
+    EXPECT_DOUBLE_EQ(TRowMap(lane, FullCodeSpan).At(INT16_MIN), 110);
+    EXPECT_DOUBLE_EQ(TRowMap(lane, FullCodeSpan).At(INT16_MAX), 10);
     EXPECT_EQ(FittedSpan(5, 5).Low, 4);
     EXPECT_EQ(FittedSpan(5, 5).High, 6);
     EXPECT_EQ(FittedSpan(-3, 9).Low, -3);

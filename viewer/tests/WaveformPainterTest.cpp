@@ -99,8 +99,8 @@ TEST(WaveformPainter, TheFullCodeRangePlacesEachTraceByItsCodes)
     for (std::size_t lane = 0; lane < 3; ++lane) {
         SCOPED_TRACE(testing::Message() << "lane " << lane);
         const TPixelRect rect = layout.Lane(lane);
-        EXPECT_NEAR(rows[lane].Top, TPlotLayout::RowOf(rect, FullCodeSpan, levels[lane][0]), 1);
-        EXPECT_NEAR(rows[lane].Bottom, TPlotLayout::RowOf(rect, FullCodeSpan, levels[lane][1]), 1);
+        EXPECT_EQ(rows[lane].Top, TRowMap(rect, FullCodeSpan).Row(levels[lane][0]));
+        EXPECT_EQ(rows[lane].Bottom, TRowMap(rect, FullCodeSpan).Row(levels[lane][1]));
     }
 }
 
