@@ -14,8 +14,10 @@
 
 namespace fw {
 
-// Asks for huge pages behind the memory [start, start + size), not yet touched.
-void AdviseLargeBuffer(void* start, std::size_t size);
+// Memory for size bytes, not yet touched; a large buffer is aligned to and made of whole huge
+// pages, and asked to be backed by them. Freed with FreeLargeBuffer of the same size.
+void* AllocateLargeBuffer(std::size_t size);
+void FreeLargeBuffer(void* memory, std::size_t size) noexcept;
 
 template <class T>
 class TLargeBufferAllocator {
@@ -28,11 +30,11 @@ public:
 
     T* allocate(std::size_t count)
     {
-        T* memory = std::allocator<T>().allocate(count);
-        AdviseLargeBuffer(memory, count * sizeof(T));
-        return memory;
+        if (count > std::allocator_traits<std::allocator<T>>::max_size(std::allocator<T>()))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(AllocateLargeBuffer(count * sizeof(T)));
     }
-    void deallocate(T* memory, std::size_t count) noexcept { std::allocator<T>().deallocate(memory, count); }
+    void deallocate(T* memory, std::size_t count) noexcept { FreeLargeBuffer(memory, count * sizeof(T)); }
 
     // Default-initialisation: a trivial element is left as the memory holds it.
     template <class U>
