@@ -50,6 +50,9 @@ void PaintDense(QImage& image, const TTraceShape& shape, const TPixelRect& lane,
 {
     const TRowMap rows(lane, span);
     const QRgb colour = TraceColour.rgb();
+    // Taken once: scanLine checks for sharing on every call.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     const int firstRow = lane.Top;
     const int lastRow = lane.Bottom() - 1;
     bool joined = false;  // whether the previous column has samples to join
@@ -67,7 +70,7 @@ void PaintDense(QImage& image, const TTraceShape& shape, const TPixelRect& lane,
         const int to = std::min(lastRow, joined ? std::max(bottom, previousTop) : bottom);
         const int px = lane.Left + static_cast<int>(x);
         for (int y = from; y <= to; ++y)
-            reinterpret_cast<QRgb*>(image.scanLine(y))[px] = colour;
+            reinterpret_cast<QRgb*>(bits + y * stride)[px] = colour;
         joined = true;
         previousTop = top;
         previousBottom = bottom;
