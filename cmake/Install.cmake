@@ -1,22 +1,26 @@
-# What `cmake --install` puts where: the five programs, a desktop entry and an icon for each
-# window, and the container library with its headers and a CMake package, so that other C++
+# What `cmake --install` puts where: the six programs, a desktop entry and an icon for each
+# window, the MIME type of ADATA files that the viewer opens, and the container library with its headers and a CMake package, so that other C++
 # projects can find_package(DIFFChunks) and read DIFF files. `make package` makes a .deb.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-foreach(program ambrel ambrel-convert sorvane sorvane-scan diffdump)
+foreach(program ambrel ambrel-convert sorvane sorvane-scan diffdump adataview)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
 
-foreach(window ambrel sorvane)
+foreach(window ambrel sorvane adataview)
   if(TARGET ${window})
     install(FILES packaging/${window}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES packaging/${window}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   endif()
 endforeach()
+if(TARGET adataview)
+  install(FILES packaging/adataview-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+    RENAME adataview.xml)
+endif()
 
 if(TARGET diffchunks)
   # Kept under names of their own, so that nothing else in /usr/include or /usr/lib is met.
@@ -56,7 +60,7 @@ endif()
 
 set(CPACK_PACKAGE_NAME ambrel-sorvane)
 set(CPACK_PACKAGE_VENDOR "Ambrel and Sorvane developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Converter of raw data-acquisition logs to Analog DIFF Data, and a counter-gap checker")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Converter of raw data-acquisition logs to Analog DIFF Data, their viewer, and a counter-gap checker")
 set(CPACK_PACKAGE_CONTACT "Ambrel and Sorvane developers <maintainers@localhost>")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

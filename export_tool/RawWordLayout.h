@@ -45,6 +45,8 @@ inline constexpr std::uint32_t TamsinChannelLowBits = 0x7u;        // channel wi
 inline constexpr std::uint32_t TamsinUpperBank = 0x8u;             // channels 8-15
 
 inline constexpr unsigned PackedRangeShift = 20;
+inline constexpr std::uint32_t PackedRangeMask = 0xFu;
 inline constexpr unsigned PackedChannelShift = 24;
+inline constexpr std::uint32_t PackedChannelMask = 0xFFu;
 
 }  // namespace rawlog

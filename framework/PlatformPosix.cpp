@@ -5,7 +5,9 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <new>
 
+#include "framework/LargeVector.h"
 #include "framework/Platform.h"
 
 namespace fw {
@@ -39,6 +41,26 @@ void AdviseHugePages([[maybe_unused]] char* start, [[maybe_unused]] std::size_t 
 void ReportFileSizeLimitAsWriteError()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// Aligned to a huge page and rounded up to whole ones: an unaligned buffer would fault in up
+// to a huge page's worth of small pages at either end.
+void* AllocateLargeBuffer(std::size_t size)
+{
+    if (size < 2 * HugePageSize)
+        return ::operator new(size);
+    const std::size_t rounded = (size + HugePageSize - 1) & ~(HugePageSize - 1);
+    void* memory = ::operator new(rounded, std::align_val_t {HugePageSize});
+    AdviseHugePages(static_cast<char*>(memory), rounded);
+    return memory;
+}
+
+void FreeLargeBuffer(void* memory, std::size_t size) noexcept
+{
+    if (size < 2 * HugePageSize)
+        ::operator delete(memory);
+    else
+        ::operator delete(memory, std::align_val_t {HugePageSize});
 }
 
 bool IsTerminal(int fd)

@@ -1,0 +1,60 @@
+#pragma once
+// The reading of an ADATA chunk into columns: the one way every reader of ".adata" files
+// (the viewer, its exports, the Python module) takes a loaded chunk apart. No Qt.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "container/DIFFChunk.h"
+#include "framework/Exception.h"
+#include "framework/LargeVector.h"
+
+namespace adata {
+
+// A file that loads as a DIFF chunk but is not an ADATA chunk; the message names the file
+// and what is wrong with it.
+class EAdataError : public fw::Exception {
+public:
+    using fw::Exception::Exception;
+};
+
+// Range codes take 4 bits of the packed word; the header names the texts of some of them.
+inline constexpr std::size_t RangeCodeCount = 16;
+
+struct TAdataColumns {
+    // One row per packed sample word, in file order: the three fields of the word.
+    fw::TLargeVector<std::uint16_t> Samples;  // the 16 bits as stored; SignedCode reads them
+    fw::TLargeVector<std::uint8_t> RangeCodes;
+    fw::TLargeVector<std::uint8_t> Channels;
+    // Each sample's place among the samples of its own channel: 0, 1, 2, ... per channel,
+    // the scan number in a regular recording.
+    fw::TLargeVector<std::uint32_t> SampleNumbers;
+    // The header's "Range0" to "Range15" texts by code (the first entry of each name);
+    // nothing for a code the header does not name.
+    std::array<std::optional<std::string>, RangeCodeCount> RangeTexts;
+    // The header's "ScanCt" value.
+    std::uint32_t ScanCount = 0;
+
+    std::size_t Size() const { return Samples.size(); }
+};
+
+// The sample bits as the signed 16-bit code they stand for.
+constexpr std::int16_t SignedCode(std::uint16_t sample)
+{
+    return static_cast<std::int16_t>(sample);
+}
+
+// Takes the chunk's words apart in one pass. EAdataError naming fileName when the chunk is
+// not tagged "ADATA", its data are not whole 4-byte words, or its "ScanCt" entry is missing
+// or is not "$" and 1 to 8 hexadecimal digits.
+TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_view fileName);
+
+// Loads the file with the chunk reader and reads it into columns; the reader's and the
+// streams' errors as they come, EAdataError as above.
+TAdataColumns LoadAdataColumns(const std::string& fileName);
+
+}  // namespace adata

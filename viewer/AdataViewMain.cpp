@@ -1,0 +1,104 @@
+// adataview: the ADATA viewer. With a FILE alone, or nothing, it opens the window; with
+// --png or --csv it exports FILE without a window and without a display.
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "framework/ConsoleOutput.h"
+#include "framework/ErrorText.h"
+#include "framework/cli/CommandLine.h"
+#include "framework/gui/Application.h"
+#include "framework/gui/HeadlessApplication.h"
+#include "viewer/CsvExport.h"
+#include "viewer/MainUnit.h"
+#include "viewer/PngExport.h"
+
+namespace {
+
+constexpr const char* ProgramName = "adataview";
+constexpr int ExitFailed = 1;
+constexpr int MaxImageSide = 16384;
+
+// "WIDTHxHEIGHT", each side 1 to MaxImageSide pixels.
+std::optional<QSize> ParseImageSize(const std::string& text)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    int sides[2] = {0, 0};
+    const std::string_view parts[2] = {std::string_view(text).substr(0, x), std::string_view(text).substr(x + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const auto [end, error] = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), sides[i]);
+        if (parts[i].empty() || error != std::errc() || end != parts[i].data() + parts[i].size() || sides[i] < 1
+            || sides[i] > MaxImageSide)
+            return std::nullopt;
+    }
+    return QSize(sides[0], sides[1]);
+}
+
+int Export(int argc, char** argv, const std::string& fileName, const std::string& pngName, QSize pngSize,
+           const std::string& csvName)
+{
+    try {
+        if (!csvName.empty())
+            adataview::ExportCsv(fileName, csvName);
+        if (!pngName.empty()) {
+            const fw::gui::THeadlessApplication application(argc, argv);
+            adataview::ExportPng(fileName, pngName, pngSize);
+        }
+    } catch (const std::exception& e) {
+        fw::PrintProgramError(ProgramName, fw::ExceptionMessage(e));
+        return ExitFailed;
+    }
+    return 0;
+}
+
+int ShowWindow(int argc, char** argv, const std::string& fileName)
+{
+    fw::gui::TApplication application(argc, argv);
+    application.SetTitle(QStringLiteral("ADATA Viewer"));
+    adataview::TViewerForm& form = application.CreateForm<adataview::TViewerForm>();
+    form.show();
+    if (!fileName.empty())
+        form.RunGuarded([&form, &fileName] { form.OpenFile(fileName); });
+    return application.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Shows every channel of an Analog DIFF Data (.adata) file as a waveform, or exports it "
+                 "without a window.",
+                 ProgramName};
+    std::string pngName;
+    CLI::Option* pngOption =
+        app.add_option("--png", pngName, "Render the view the window opens with into this PNG file");
+    std::string sizeText = "1200x800";
+    CLI::Option* sizeOption = app.add_option("--size", sizeText, "The PNG's size in pixels, WIDTHxHEIGHT")
+                                  ->needs(pngOption)
+                                  ->capture_default_str();
+    std::string csvName;
+    CLI::Option* csvOption = app.add_option(
+        "--csv", csvName, "Write one row per sample, sample_number,channel,range,code, to this CSV file");
+    std::string fileName;
+    CLI::Option* fileOption = app.add_option("FILE", fileName, "The .adata file");
+
+    std::optional<QSize> pngSize;
+    const auto usageStatus = fw::ParseCommandLine(app, argc, argv, ExitFailed, [&] {
+        pngSize = ParseImageSize(sizeText);
+        if (!pngSize)
+            throw CLI::ValidationError(sizeOption->get_name(), "expected WIDTHxHEIGHT, each 1 to 16384: " + sizeText);
+        if ((pngOption->count() != 0 || csvOption->count() != 0) && fileOption->count() == 0)
+            throw CLI::RequiredError("FILE is needed with --png and --csv;");
+    });
+    if (usageStatus)
+        return *usageStatus;
+
+    if (pngOption->count() != 0 || csvOption->count() != 0)
+        return Export(argc, argv, fileName, pngName, *pngSize, csvName);
+    return ShowWindow(argc, argv, fileName);
+}

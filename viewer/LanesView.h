@@ -1,0 +1,66 @@
+#pragma once
+// The window's drawing area: the document's lanes painted by WaveformPainter, zoomed with the
+// mouse wheel around the pointer and with + and -, panned by dragging and with the arrow
+// keys, fitted to everything with Home. It reports the sample under the pointer as the
+// status bar's text.
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "viewer/ChannelTraces.h"
+#include "viewer/WaveformPainter.h"
+
+namespace adataview {
+
+class TLanesView final : public QWidget {
+public:
+    explicit TLanesView(QWidget* parent = nullptr);
+
+    // The document to show, nullptr for none; the view is fitted to all of it. It must live
+    // until it is replaced.
+    void SetDocument(const TAdataDocument* document);
+    const TViewSettings& Settings() const { return settings_; }
+    void SetFullCodeRange(bool full);
+
+    void FitAll();
+    // Zoomed by factor around the sample number at pixel column x of the widget.
+    void ZoomAt(double x, double factor);
+    void PanByPixels(double pixels);
+
+    // The status text of the sample under position, empty where there is none.
+    QString PointerText(QPoint position) const;
+
+    // Receives PointerText of each pointer position, and empty text when the pointer leaves.
+    std::function<void(const QString& text)> OnPointerText;
+
+    static constexpr double ZoomStep = 2;         // + and -
+    static constexpr double WheelZoomStep = 1.25;  // one notch of the wheel
+    static constexpr double ArrowPanShare = 0.125; // of the view's width
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    std::size_t SampleNumberEnd() const;
+    int PlotWidth() const;
+    void SetView(TViewRange view);
+    void ReportPointer(QPoint position);
+
+    const TAdataDocument* document_ = nullptr;
+    TViewSettings settings_;
+    std::optional<QPoint> dragFrom_;
+    QImage picture_;  // painted whole, then shown: kept to spare an allocation per repaint
+};
+
+}  // namespace adataview

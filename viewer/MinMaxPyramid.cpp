@@ -1,0 +1,83 @@
+#include "viewer/MinMaxPyramid.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace adataview {
+
+namespace {
+
+void Widen(TMinMax& into, TMinMax part)
+{
+    into.Min = std::min(into.Min, part.Min);
+    into.Max = std::max(into.Max, part.Max);
+}
+
+TMinMax Scan(std::span<const std::int16_t> samples, std::size_t first, std::size_t last, TMinMax into)
+{
+    for (std::size_t i = first; i < last; ++i) {
+        into.Min = std::min(into.Min, samples[i]);
+        into.Max = std::max(into.Max, samples[i]);
+    }
+    return into;
+}
+
+TMinMax Scan(const std::vector<TMinMax>& level, std::size_t first, std::size_t last, TMinMax into)
+{
+    for (std::size_t i = first; i < last; ++i)
+        Widen(into, level[i]);
+    return into;
+}
+
+}  // namespace
+
+TMinMaxPyramid::TMinMaxPyramid(std::span<const std::int16_t> samples) : samples_(samples)
+{
+    if (samples_.size() <= Fanout)
+        return;
+    std::vector<TMinMax> level((samples_.size() + Fanout - 1) / Fanout);
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        const std::size_t first = i * Fanout;
+        const std::int16_t s = samples_[first];
+        level[i] = Scan(samples_, first + 1, std::min(first + Fanout, samples_.size()), {s, s});
+    }
+    levels_.push_back(std::move(level));
+    while (levels_.back().size() > Fanout) {
+        const std::vector<TMinMax>& below = levels_.back();
+        std::vector<TMinMax> above((below.size() + Fanout - 1) / Fanout);
+        for (std::size_t i = 0; i < above.size(); ++i) {
+            const std::size_t first = i * Fanout;
+            above[i] = Scan(below, first + 1, std::min(first + Fanout, below.size()), below[first]);
+        }
+        levels_.push_back(std::move(above));
+    }
+}
+
+// Climbs a level while the range still spans whole entries of the next one: the ragged ends
+// are taken at the level where they lie, the middle further up. At most 2 x Fanout entries
+// are read per level.
+TMinMax TMinMaxPyramid::Range(std::size_t first, std::size_t last) const
+{
+    assert(first < last && last <= samples_.size());
+    TMinMax result {samples_[first], samples_[first]};
+    std::size_t level = 0;
+    while (true) {
+        const std::size_t up = (first + Fanout - 1) / Fanout;
+        const std::size_t down = last / Fanout;
+        if (level == levels_.size() || up >= down) {
+            return level == 0 ? Scan(samples_, first, last, result) : Scan(levels_[level - 1], first, last, result);
+        }
+        if (level == 0) {
+            result = Scan(samples_, first, up * Fanout, result);
+            result = Scan(samples_, down * Fanout, last, result);
+        } else {
+            result = Scan(levels_[level - 1], first, up * Fanout, result);
+            result = Scan(levels_[level - 1], down * Fanout, last, result);
+        }
+        first = up;
+        last = down;
+        ++level;
+    }
+}
+
+}  // namespace adataview

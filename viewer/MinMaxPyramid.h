@@ -1,0 +1,43 @@
+#pragma once
+// The min/max pyramid of one channel's samples: level 0 is the samples (held by whoever
+// made the pyramid, for as long as it is used), each higher level holds the minimum and
+// maximum of Fanout neighbours of the level below. Built once at load;
+// the extremes of any range of samples then cost a few steps per level, whatever its length,
+// so drawing follows the pixels and not the samples.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace adataview {
+
+struct TMinMax {
+    std::int16_t Min = 0;
+    std::int16_t Max = 0;
+};
+
+class TMinMaxPyramid {
+public:
+    static constexpr std::size_t Fanout = 8;
+
+    TMinMaxPyramid() = default;
+    explicit TMinMaxPyramid(std::span<const std::int16_t> samples);
+
+    std::span<const std::int16_t> Samples() const { return samples_; }
+    std::size_t Size() const { return samples_.size(); }
+
+    // Levels above the samples; level k (1-based) has one entry per Fanout^k samples, the
+    // last one covering what is left.
+    std::size_t LevelCount() const { return levels_.size(); }
+    const std::vector<TMinMax>& Level(std::size_t level) const { return levels_[level - 1]; }
+
+    // The extremes of the samples [first, last); first < last <= Size().
+    TMinMax Range(std::size_t first, std::size_t last) const;
+
+private:
+    std::span<const std::int16_t> samples_;
+    std::vector<std::vector<TMinMax>> levels_;
+};
+
+}  // namespace adataview

@@ -1,0 +1,49 @@
+#include "viewer/PlotLayout.h"
+
+#include <algorithm>
+
+namespace adataview {
+
+TPlotLayout::TPlotLayout(int width, int height, std::size_t laneCount) : laneCount_(laneCount)
+{
+    plot_.Left = LabelWidth;
+    plot_.Top = Margin;
+    plot_.Width = std::max(1, width - LabelWidth - Margin);
+    plot_.Height = std::max(1, height - Margin - AxisHeight);
+}
+
+TPixelRect TPlotLayout::Lane(std::size_t lane) const
+{
+    const int count = static_cast<int>(std::max<std::size_t>(laneCount_, 1));
+    const int index = static_cast<int>(lane);
+    const int gaps = LaneGap * (count - 1);
+    const int shared = std::max(count, plot_.Height - gaps);
+    const int top = plot_.Top + index * shared / count + index * LaneGap;
+    const int bottom = plot_.Top + (index + 1) * shared / count + index * LaneGap;
+    return {plot_.Left, top, plot_.Width, std::max(1, bottom - top)};
+}
+
+std::optional<std::size_t> TPlotLayout::LaneAt(int y) const
+{
+    for (std::size_t lane = 0; lane < laneCount_; ++lane) {
+        const TPixelRect rect = Lane(lane);
+        if (y >= rect.Top && y < rect.Bottom())
+            return lane;
+    }
+    return std::nullopt;
+}
+
+TRowMap::TRowMap(const TPixelRect& lane, TCodeSpan span)
+    : scale_(static_cast<double>(lane.Height - 1) / (span.High - span.Low)),
+      base_(lane.Bottom() - 1 + span.Low * scale_)
+{
+}
+
+TCodeSpan FittedSpan(int low, int high)
+{
+    if (low == high)
+        return {low - 1, high + 1};
+    return {low, high};
+}
+
+}  // namespace adataview

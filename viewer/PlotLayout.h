@@ -1,0 +1,69 @@
+#pragma once
+// Where the parts of a view lie in its pixels: a column of code labels on the left, the
+// lanes one above the other sharing the height, the sample-number axis at the bottom. The
+// painter draws by it and the window's pointer reads by it. No Qt.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace adataview {
+
+struct TPixelRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+
+    int Right() const { return Left + Width; }    // one past the last column
+    int Bottom() const { return Top + Height; }   // one past the last row
+};
+
+// The codes a lane spans from its bottom row to its top row.
+struct TCodeSpan {
+    int Low = 0;
+    int High = 0;
+};
+
+inline constexpr TCodeSpan FullCodeSpan {INT16_MIN, INT16_MAX};
+
+class TPlotLayout {
+public:
+    static constexpr int LabelWidth = 64;  // the lanes' code labels
+    static constexpr int AxisHeight = 22;  // ticks and their sample numbers
+    static constexpr int Margin = 4;
+    static constexpr int LaneGap = 6;
+
+    TPlotLayout(int width, int height, std::size_t laneCount);
+
+    // Where the traces are drawn, across all lanes; its width is the view's pixel width.
+    const TPixelRect& Plot() const { return plot_; }
+    TPixelRect Lane(std::size_t lane) const;
+    std::size_t LaneCount() const { return laneCount_; }
+    // The lane whose rows hold y, and nothing between lanes or outside them.
+    std::optional<std::size_t> LaneAt(int y) const;
+
+private:
+    TPixelRect plot_;
+    std::size_t laneCount_;
+};
+
+// Where the codes of a lane spanning span lie: High on its top row, Low on its bottom row.
+class TRowMap {
+public:
+    TRowMap(const TPixelRect& lane, TCodeSpan span);
+    // The row as a fraction, for lines drawn smoothly, and the whole row holding it.
+    double At(double code) const { return base_ - code * scale_; }
+    int Row(double code) const { return static_cast<int>(std::floor(At(code) + 0.5)); }
+
+private:
+    double scale_;
+    double base_;
+};
+
+// The span a lane shows for a trace whose samples reach from low to high: exactly that,
+// widened by one code each way when all samples are equal, so a flat trace lies mid-lane.
+TCodeSpan FittedSpan(int low, int high);
+
+}  // namespace adataview

@@ -1,0 +1,207 @@
+#include "viewer/WaveformPainter.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QRect>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "viewer/AxisTicks.h"
+#include "viewer/TraceShape.h"
+
+namespace adataview {
+
+namespace {
+
+const QColor Background {0xFF, 0xFF, 0xFF};
+const QColor LaneBackground {0xF6, 0xF7, 0xF9};
+const QColor LaneBorder {0xC8, 0xCC, 0xD2};
+const QColor GridColour {0xE3, 0xE6, 0xEA};
+const QColor TextColour {0x20, 0x24, 0x2A};
+const QColor LabelBackground {0xFF, 0xFF, 0xFF, 0xF0};
+
+constexpr int FontPixels = 11;
+constexpr int TickSpacing = 90;   // pixels between labelled ticks at least
+constexpr int TickLength = 4;
+constexpr double DotSpacing = 6;  // samples this far apart or more are drawn as dots too
+constexpr double DotRadius = 2;
+
+QRect ToQRect(const TPixelRect& rect)
+{
+    return {rect.Left, rect.Top, rect.Width, rect.Height};
+}
+
+// Header texts are 8-bit text; each byte stands for the character of its code.
+QString Text(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// Each column is one vertical run of pixels written straight into the image: far cheaper
+// than a painted line per column. A run reaches the previous column's, so a steep edge stays
+// one connected trace.
+void PaintDense(QImage& image, const TTraceShape& shape, const TPixelRect& lane, TCodeSpan span)
+{
+    const TRowMap rows(lane, span);
+    const QRgb colour = TraceColour.rgb();
+    // Taken once: scanLine checks for sharing on every call.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int firstRow = lane.Top;
+    const int lastRow = lane.Bottom() - 1;
+    bool joined = false;  // whether the previous column has samples to join
+    int previousTop = 0;
+    int previousBottom = 0;
+    for (std::size_t x = 0; x < shape.Columns.size(); ++x) {
+        const auto& column = shape.Columns[x];
+        if (!column) {
+            joined = false;
+            continue;
+        }
+        const int top = rows.Row(column->Max);
+        const int bottom = rows.Row(column->Min);
+        const int from = std::max(firstRow, joined ? std::min(top, previousBottom) : top);
+        const int to = std::min(lastRow, joined ? std::max(bottom, previousTop) : bottom);
+        const int px = lane.Left + static_cast<int>(x);
+        for (int y = from; y <= to; ++y)
+            reinterpret_cast<QRgb*>(bits + y * stride)[px] = colour;
+        joined = true;
+        previousTop = top;
+        previousBottom = bottom;
+    }
+}
+
+void PaintSparse(QPainter& painter, const TTraceShape& shape, const TPixelRect& lane, TCodeSpan span)
+{
+    const TRowMap rows(lane, span);
+    QPolygonF line;
+    line.reserve(static_cast<qsizetype>(shape.Points.size()));
+    for (const TTracePoint& point : shape.Points)
+        line << QPointF(lane.Left + point.X, rows.At(point.Code));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.drawPolyline(line);
+    if (shape.Points.size() >= 2 && shape.Points[1].X - shape.Points[0].X >= DotSpacing) {
+        painter.setBrush(TraceColour);
+        for (const QPointF& point : line)
+            painter.drawEllipse(point, DotRadius, DotRadius);
+        painter.setBrush(Qt::NoBrush);
+    }
+}
+
+void PaintLaneBackground(QPainter& painter, const TPixelRect& lane, TCodeSpan span)
+{
+    painter.fillRect(ToQRect(lane), LaneBackground);
+    if (span.Low < 0 && span.High > 0) {
+        painter.setPen(GridColour);
+        const int zero = TRowMap(lane, span).Row(0);
+        painter.drawLine(lane.Left, zero, lane.Right() - 1, zero);
+    }
+}
+
+// The sparse trace, the border, the label and the code labels, over the dense trace.
+void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TChannelTrace& trace, TCodeSpan span,
+                      const TTraceShape& shape, const TAdataDocument& document)
+{
+    if (shape.Sparse) {
+        painter.save();
+        painter.setClipRect(ToQRect(lane));
+        painter.setPen(QPen(TraceColour, 1));
+        PaintSparse(painter, shape, lane, span);
+        painter.restore();
+    }
+
+    // Around the lane, so that the trace keeps its top and bottom rows.
+    painter.setPen(LaneBorder);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(lane.Left - 1, lane.Top - 1, lane.Width + 1, lane.Height + 1));
+
+    // The label: channel and the range texts its samples use.
+    const QFontMetrics metrics(painter.font());
+    const QString label = QStringLiteral("Channel %1 (%2)").arg(trace.Channel).arg(Text(RangeTextsOf(trace, document)));
+    const QRect labelRect(lane.Left + 3, lane.Top + 2, metrics.horizontalAdvance(label) + 6, metrics.height());
+    if (labelRect.bottom() < lane.Bottom()) {
+        painter.fillRect(labelRect, LabelBackground);
+        painter.setPen(TextColour);
+        painter.drawText(labelRect, Qt::AlignCenter, label);
+    }
+
+    // The codes at the lane's top and bottom rows.
+    const int right = lane.Left - 4;
+    painter.setPen(TextColour);
+    painter.drawText(QRect(0, lane.Top, right, metrics.height()), Qt::AlignRight | Qt::AlignTop,
+                     QString::number(span.High));
+    if (lane.Height >= 2 * metrics.height())
+        painter.drawText(QRect(0, lane.Bottom() - metrics.height(), right, metrics.height()),
+                         Qt::AlignRight | Qt::AlignBottom, QString::number(span.Low));
+}
+
+void PaintAxis(QPainter& painter, const TPlotLayout& layout, const TViewRange& view)
+{
+    const TPixelRect& plot = layout.Plot();
+    const QFontMetrics metrics(painter.font());
+    painter.setPen(TextColour);
+    const int axis = plot.Bottom() + 1;
+    painter.drawLine(plot.Left, axis, plot.Right() - 1, axis);
+    painter.drawText(QRect(0, axis + TickLength, plot.Left - 4, metrics.height()), Qt::AlignRight,
+                     QStringLiteral("sample no."));
+    for (const std::int64_t at : AxisTicks(view, plot.Width, TickSpacing).Positions) {
+        const int x = plot.Left + static_cast<int>(std::lround(XOf(view, plot.Width, static_cast<double>(at))));
+        painter.drawLine(x, axis, x, axis + TickLength);
+        const QString text = QString::number(at);
+        const int textWidth = metrics.horizontalAdvance(text);
+        const int left = std::clamp(x - textWidth / 2, plot.Left, plot.Right() - textWidth);
+        painter.drawText(QRect(left, axis + TickLength, textWidth + 1, metrics.height()), Qt::AlignLeft, text);
+    }
+}
+
+}  // namespace
+
+TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings)
+{
+    if (settings.FullCodeRange)
+        return FullCodeSpan;
+    const TMinMax extremes = trace.Extremes();
+    return FittedSpan(extremes.Min, extremes.Max);
+}
+
+void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSettings& settings)
+{
+    const TPlotLayout layout(image.width(), image.height(), document.Traces.size());
+    QFont font;
+    font.setPixelSize(FontPixels);
+    {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Background);
+        if (document.Traces.empty()) {
+            painter.setFont(font);
+            painter.setPen(TextColour);
+            painter.drawText(ToQRect(layout.Plot()), Qt::AlignCenter, QStringLiteral("This file holds no samples."));
+            return;
+        }
+        for (std::size_t lane = 0; lane < document.Traces.size(); ++lane)
+            PaintLaneBackground(painter, layout.Lane(lane), LaneSpan(document.Traces[lane], settings));
+    }
+
+    std::vector<TTraceShape> shapes;
+    for (std::size_t lane = 0; lane < document.Traces.size(); ++lane) {
+        const TPixelRect rect = layout.Lane(lane);
+        shapes.push_back(ShapeTrace(document.Traces[lane], settings.View, rect.Width));
+        if (!shapes.back().Sparse)
+            PaintDense(image, shapes.back(), rect, LaneSpan(document.Traces[lane], settings));
+    }
+
+    QPainter painter(&image);
+    painter.setFont(font);
+    for (std::size_t lane = 0; lane < document.Traces.size(); ++lane)
+        PaintLaneOverlay(painter, layout.Lane(lane), document.Traces[lane], LaneSpan(document.Traces[lane], settings),
+                         shapes[lane], document);
+    PaintAxis(painter, layout, settings.View);
+}
+
+}  // namespace adataview

@@ -1,0 +1,29 @@
+#pragma once
+// Paints a view of an ADATA document: one lane per channel with its label and code span,
+// the traces, and the sample-number axis. The window paints with it and the --png export
+// renders with it, so the picture is the same. Qt's painting only, no widgets.
+
+#include <QColor>
+
+#include "viewer/ChannelTraces.h"
+#include "viewer/PlotLayout.h"
+#include "viewer/ViewRange.h"
+
+class QImage;
+
+namespace adataview {
+
+inline const QColor TraceColour {0x1F, 0x5F, 0xA8};
+
+struct TViewSettings {
+    TViewRange View;
+    bool FullCodeRange = false;  // every lane spans all 16-bit codes instead of its own extremes
+};
+
+// The span lane shows for trace under settings.
+TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings);
+
+// Paints the whole picture into image (Format_RGB32, of any size), laid out by TPlotLayout.
+void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSettings& settings);
+
+}  // namespace adataview

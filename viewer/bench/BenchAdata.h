@@ -1,0 +1,40 @@
+#pragma once
+// The largest ADATA chunk, for the viewer's benchmarks: 8,388,608 samples (32 MiB of data),
+// 16 channels in turn, each a sine of its own period with noise on it.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "container/DIFFChunk.h"
+#include "framework/LittleEndian.h"
+
+namespace adataview::bench {
+
+inline constexpr std::size_t SampleCount = 8388608;
+inline constexpr unsigned ChannelCount = 16;
+
+inline std::unique_ptr<diffchunks::TDIFFChunk> LargestAdataChunk()
+{
+    auto chunk = diffchunks::TDIFFChunk::New();
+    chunk->SetTag("ADATA");
+    chunk->SetHeader("Ver", "100");
+    chunk->SetHeader("Range1", "10 V");
+    chunk->SetHeader("ScanCt", "$80000");  // 524,288 scans of 16 channels
+    chunk->Data.resize(4 * SampleCount);
+    std::uint32_t noise = 12345;
+    for (std::size_t i = 0; i < SampleCount; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        const unsigned channel = i % ChannelCount;
+        const double phase = 2 * std::numbers::pi * static_cast<double>(i / ChannelCount) / (4096.0 * (channel + 1));
+        const auto code = static_cast<std::int32_t>(24000 * std::sin(phase)) + static_cast<std::int32_t>(noise >> 21)
+                          - 1024;
+        fw::PutLE32(chunk->Data.data() + 4 * i, (static_cast<std::uint32_t>(code) & 0xFFFFu) | 1u << 20 | channel << 24);
+    }
+    return chunk;
+}
+
+}  // namespace adataview::bench

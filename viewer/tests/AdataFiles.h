@@ -1,0 +1,68 @@
+#pragma once
+// Small ADATA chunks for the viewer's tests, built from packed sample words.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "container/DIFFChunk.h"
+#include "framework/LittleEndian.h"
+
+namespace adataview::testfiles {
+
+struct Sample {
+    unsigned Channel;
+    unsigned Range;
+    std::int32_t Code;  // signed 16-bit code
+};
+
+inline std::uint32_t PackedWord(const Sample& sample)
+{
+    return (static_cast<std::uint32_t>(sample.Code) & 0xFFFFu) | sample.Range << 20 | sample.Channel << 24;
+}
+
+inline std::string WordBytes(const std::vector<std::uint32_t>& words)
+{
+    std::string bytes(words.size() * 4, '\0');
+    for (std::size_t i = 0; i < words.size(); ++i)
+        fw::PutLE32(bytes.data() + 4 * i, words[i]);
+    return bytes;
+}
+
+inline std::string SampleBytes(const std::vector<Sample>& samples)
+{
+    std::vector<std::uint32_t> words;
+    for (const Sample& sample : samples)
+        words.push_back(PackedWord(sample));
+    return WordBytes(words);
+}
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+inline const Headers KestrelHeaders = {
+    {"Ver", "100"},       {"EncodingFlags", "00000000FFFFFFFF"}, {"Range0", "0 10 V"}, {"Range1", "10 V"},
+    {"Range2", "0 5 V"},  {"Range3", "5 V"},  {"Range4", "0 2 V"}, {"Range5", "2 V"},  {"Range6", "0 1 V"},
+    {"Range7", "1 V"},
+};
+
+// An ADATA chunk with the Kestrel header entries, then "ScanCt" with scanCount.
+inline std::unique_ptr<diffchunks::TDIFFChunk> AdataChunk(std::string data, const std::string& scanCount = "$1",
+                                                          const Headers& headers = KestrelHeaders)
+{
+    auto chunk = diffchunks::TDIFFChunk::New();
+    chunk->SetTag("ADATA");
+    for (const auto& [name, value] : headers)
+        chunk->AddHeader(name, value);
+    chunk->AddHeader("ScanCt", scanCount);
+    chunk->Data = std::move(data);
+    return chunk;
+}
+
+inline std::string AdataFileBytes(const std::vector<Sample>& samples, const std::string& scanCount = "$1")
+{
+    return AdataChunk(SampleBytes(samples), scanCount)->SaveToString();
+}
+
+}  // namespace adataview::testfiles

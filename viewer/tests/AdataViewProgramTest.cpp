@@ -1,0 +1,133 @@
+// adataview's headless exports run as a program on files in a temporary folder, without a
+// display.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/LittleEndian.h"
+#include "framework/testing/RunProgram.h"
+#include "framework/testing/TempFolder.h"
+#include "viewer/tests/AdataFiles.h"
+
+namespace adataview {
+namespace {
+
+using fw::testing::TempFolder;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using TRun = fw::testing::TProgramRun;
+
+class AdataViewProgram : public ::testing::Test {
+protected:
+    TRun Run(const std::vector<std::string>& arguments) const
+    {
+        fw::testing::TRunOptions options;
+        options.Folder = folder.Path().string();
+        // No display of any kind, and a platform named that would need one. The session's
+        // runtime folder is there as in a desktop session; without one Qt prints a notice.
+        options.ShellBefore = "unset DISPLAY WAYLAND_DISPLAY; export QT_QPA_PLATFORM=xcb; export XDG_RUNTIME_DIR="
+                              + fw::testing::ShellQuoted(runtime.Path().string()) + ";";
+        return fw::testing::RunProgram(ADATAVIEW_PROGRAM, arguments, options);
+    }
+
+    std::string Read(const std::string& name) const { return TempFolder::Read(folder.PathOf(name)); }
+
+    TempFolder folder;
+    const TempFolder runtime;
+    const std::string small =
+        folder.Write("small.adata", testfiles::AdataFileBytes({{0, 1, 100}, {1, 7, -1}, {0, 1, -32768}}, "$2"));
+    const std::string notAdata = folder.Write("group.adata", [] {
+        auto chunk = testfiles::AdataChunk("");
+        chunk->SetTag("GROUP");
+        return chunk->SaveToString();
+    }());
+};
+
+TEST_F(AdataViewProgram, CsvWritesEverySampleQuietly)
+{
+    const TRun run = Run({"--csv", "out.csv", "small.adata"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(Read("out.csv"), "sample_number,channel,range,code\n0,0,1,100\n0,1,7,-1\n1,0,1,-32768\n");
+}
+
+TEST_F(AdataViewProgram, PngIsAPictureOfTheSizeAsked)
+{
+    for (const auto& [arguments, width, height] :
+         std::vector<std::tuple<std::vector<std::string>, std::uint32_t, std::uint32_t>> {
+             {{"--png", "out.png", "small.adata"}, 1200, 800},
+             {{"--png", "out.png", "--size", "640x360", "small.adata"}, 640, 360}}) {
+        const TRun run = Run(arguments);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        const std::string png = Read("out.png");
+        ASSERT_THAT(png, StartsWith("\x89PNG\r\n\x1a\n"));
+        ASSERT_GE(png.size(), 24u);
+        // IHDR: width and height, big-endian, right after the chunk's length and type.
+        EXPECT_EQ(__builtin_bswap32(fw::GetLE32(png.data() + 16)), width);
+        EXPECT_EQ(__builtin_bswap32(fw::GetLE32(png.data() + 20)), height);
+    }
+}
+
+TEST_F(AdataViewProgram, BothExportsInOneRun)
+{
+    const TRun run = Run({"--csv", "out.csv", "--png", "out.png", "small.adata"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_THAT(Read("out.csv"), StartsWith("sample_number,channel,range,code\n"));
+    EXPECT_THAT(Read("out.png"), StartsWith("\x89PNG"));
+}
+
+TEST_F(AdataViewProgram, AFileThatFailsLeavesTheOutputAsItWas)
+{
+    folder.Write("out.csv", "old csv");
+    folder.Write("out.png", "old png");
+    for (const std::string option : {"--csv", "--png"}) {
+        const std::string output = option == "--csv" ? "out.csv" : "out.png";
+        const TRun run = Run({option, output, "group.adata"});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "adataview: Not an ADATA file: group.adata holds a chunk tagged \"GROUP\" where "
+                           "\"ADATA\" was expected.\n");
+        EXPECT_EQ(Read(output), option == "--csv" ? "old csv" : "old png");
+
+        const TRun missing = Run({option, output, "missing.adata"});
+        EXPECT_EQ(missing.Status, 1);
+        EXPECT_EQ(missing.Err, "adataview: Cannot open file missing.adata.\n");
+    }
+}
+
+TEST_F(AdataViewProgram, UsageErrorsExitWith2)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--csv", "out.csv"},                                    // no FILE
+        {"--size", "100x100", "small.adata"},                    // --size without --png
+        {"--png", "out.png", "--size", "100", "small.adata"},    // no height
+        {"--png", "out.png", "--size", "0x10", "small.adata"},
+        {"--png", "out.png", "--size", "20000x10", "small.adata"},
+        {"--png", "out.png", "--size", "10x10x", "small.adata"},
+        {"--png", "out.png", "small.adata", "other.adata"},
+        {"--frobnicate", "small.adata"},
+    };
+    for (const auto& arguments : cases) {
+        const TRun run = Run(arguments);
+        EXPECT_EQ(run.Status, 2) << arguments[0] << " " << arguments[1];
+        EXPECT_THAT(run.Err, StartsWith("adataview: "));
+        EXPECT_THAT(run.Err, HasSubstr("Usage:"));
+    }
+    EXPECT_THROW(Read("out.png"), std::runtime_error);
+    EXPECT_THROW(Read("out.csv"), std::runtime_error);
+}
+
+TEST_F(AdataViewProgram, HelpNamesTheExports)
+{
+    const TRun run = Run({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_THAT(run.Out, HasSubstr("--png"));
+    EXPECT_THAT(run.Out, HasSubstr("--csv"));
+    EXPECT_THAT(run.Out, HasSubstr("--size"));
+}
+
+}  // namespace
+}  // namespace adataview

@@ -1,0 +1,232 @@
+#include "viewer/MainUnit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/gui/Application.h"
+#include "framework/gui/FileNameText.h"
+#include "framework/gui/testing/DropEvents.h"
+#include "framework/gui/testing/GuiTestSeams.h"
+#include "framework/gui/testing/QStringPrinter.h"
+#include "framework/testing/TempFolder.h"
+#include "viewer/LanesView.h"
+#include "viewer/PlotLayout.h"
+#include "viewer/tests/AdataFiles.h"
+
+namespace adataview {
+namespace {
+
+using fw::gui::FromFileNameBytes;
+using fw::testing::TempFolder;
+using testfiles::Sample;
+
+// Channels 1 and 4, 1000 scans: channel 1 counts its sample number, channel 4 its negative,
+// on range codes 1 and 3.
+std::vector<Sample> Ramps()
+{
+    std::vector<Sample> samples;
+    for (int scan = 0; scan < 1000; ++scan) {
+        samples.push_back({1, 1, scan});
+        samples.push_back({4, 3, -scan});
+    }
+    return samples;
+}
+
+class ViewerWindow : public testing::Test {
+protected:
+    ViewerWindow()
+    {
+        fw::gui::TApplication::Instance().SetTitle("ADATA Viewer");
+        window->resize(800, 500);
+        window->show();
+    }
+    ~ViewerWindow() override { fw::gui::TApplication::Instance().SetTitle(QString()); }
+
+    // The pointer moved over the view, as the mouse moves it.
+    void MoveTo(QPoint position) const
+    {
+        QMouseEvent move(QEvent::MouseMove, position, window->LanesView->mapToGlobal(position), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window->LanesView, &move);
+    }
+
+    void Wheel(QPoint position, int delta) const
+    {
+        QWheelEvent wheel(position, window->LanesView->mapToGlobal(position), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->LanesView, &wheel);
+    }
+
+    TPlotLayout Layout() const
+    {
+        return TPlotLayout(window->LanesView->width(), window->LanesView->height(),
+                           window->Document() ? window->Document()->Traces.size() : 0);
+    }
+
+    // The pixel position of sample number n, in the middle of lane.
+    QPoint PositionOf(std::size_t lane, double n) const
+    {
+        const TPlotLayout layout = Layout();
+        const TPixelRect rect = layout.Lane(lane);
+        const double x = layout.Plot().Left + XOf(window->LanesView->Settings().View, layout.Plot().Width, n);
+        return QPoint(static_cast<int>(std::lround(x)), rect.Top + rect.Height / 2);
+    }
+
+    TempFolder folder;
+    const std::string ramps = folder.Write("ramps.adata", testfiles::AdataFileBytes(Ramps(), "$3E8"));
+    fw::gui::testing::DialogScript dialogs;
+    fw::gui::testing::ErrorBoxRecorder boxes;
+    fw::gui::TFormPtr<TViewerForm> window = fw::gui::CreateForm<TViewerForm>();
+};
+
+TEST_F(ViewerWindow, OpensTheFileItIsGivenWithALanePerChannel)
+{
+    EXPECT_EQ(window->SummaryLabel->text(), "No file open");
+    window->OpenFile(ramps);
+    ASSERT_NE(window->Document(), nullptr);
+    ASSERT_EQ(window->Document()->Traces.size(), 2u);
+    EXPECT_EQ(window->Document()->Traces[1].Channel, 4);
+    EXPECT_EQ(window->SummaryLabel->text(), "1000 scans, 2000 samples");
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("ramps.adata \u2013 ADATA Viewer"));
+    EXPECT_EQ(window->LanesView->Settings().View, FitAll(1000));
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST_F(ViewerWindow, OpensAFileDroppedOnAnyOfItsParts)
+{
+    for (QWidget* target : std::vector<QWidget*> {window->LanesView, window->OpenButton, window->StatusBar}) {
+        const std::string name = folder.Write("dropped.adata", testfiles::AdataFileBytes({{9, 0, 5}}));
+        EXPECT_TRUE(fw::gui::testing::DropUrls(target, {QUrl::fromLocalFile(FromFileNameBytes(name)),
+                                                        QUrl::fromLocalFile(FromFileNameBytes(ramps))}));
+        ASSERT_NE(window->Document(), nullptr);
+        EXPECT_EQ(window->Document()->FileName, name);
+        window->OpenFile(ramps);
+    }
+}
+
+TEST_F(ViewerWindow, CtrlOOpensTheFileChosenInTheOpenDialog)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    dialogs.Confirm(FromFileNameBytes(ramps));
+    QTest::keyClick(window->LanesView, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.Dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.Dialogs[0].Kind, fw::gui::TFileDialogKind::Open);
+    EXPECT_EQ(dialogs.Dialogs[0].Filter, "Analog DIFF Data Files(*.adata)|*.adata|All Files(*.*)|*.*");
+    ASSERT_NE(window->Document(), nullptr);
+    EXPECT_EQ(window->Document()->FileName, ramps);
+
+    // The next time the dialog starts at the open file; cancelling keeps it.
+    dialogs.Cancel();
+    window->OpenButton->click();
+    ASSERT_EQ(dialogs.Dialogs.size(), 2u);
+    EXPECT_EQ(dialogs.Dialogs[1].FileName, FromFileNameBytes(ramps));
+    EXPECT_EQ(dialogs.Dialogs[1].InitialDir, FromFileNameBytes(folder.Path().string() + "/"));
+    EXPECT_EQ(window->Document()->FileName, ramps);
+}
+
+TEST_F(ViewerWindow, TheStatusBarNamesTheSampleUnderThePointer)
+{
+    window->OpenFile(ramps);
+    MoveTo(PositionOf(0, 250));
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 250: code 250 (0x00FA), range 1 (10 V)");
+    MoveTo(PositionOf(1, 999));
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 4, sample 999: code -999 (0xFC19), range 3 (5 V)");
+    MoveTo(QPoint(TPlotLayout::LabelWidth / 2, PositionOf(1, 0).y()));  // over the code labels
+    EXPECT_EQ(window->PointerLabel->text(), "");
+}
+
+TEST_F(ViewerWindow, WheelZoomsAroundThePointerAndBackAgain)
+{
+    window->OpenFile(ramps);
+    const TViewRange fitted = window->LanesView->Settings().View;
+    const QPoint at = PositionOf(0, 300);
+    Wheel(at, 120 * 3);
+    const TViewRange zoomed = window->LanesView->Settings().View;
+    EXPECT_LT(zoomed.Width(), fitted.Width() / 1.9);
+    EXPECT_NEAR(SampleAt(zoomed, Layout().Plot().Width, at.x() - TPlotLayout::LabelWidth),
+                SampleAt(fitted, Layout().Plot().Width, at.x() - TPlotLayout::LabelWidth), 1e-6);
+    Wheel(at, -120 * 3);
+    EXPECT_NEAR(window->LanesView->Settings().View.First, fitted.First, 1e-6);
+    EXPECT_NEAR(window->LanesView->Settings().View.Last, fitted.Last, 1e-6);
+}
+
+TEST_F(ViewerWindow, KeysZoomPanAndFit)
+{
+    window->OpenFile(ramps);
+    QWidget* view = window->LanesView;
+    QTest::keyClick(view, Qt::Key_Plus);
+    QTest::keyClick(view, Qt::Key_Plus);
+    EXPECT_EQ(window->LanesView->Settings().View, (TViewRange {375, 625}));
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(window->LanesView->Settings().View, (TViewRange {406.25, 656.25}));
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Minus);
+    EXPECT_EQ(window->LanesView->Settings().View, (TViewRange {250, 750}));
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(window->LanesView->Settings().View, FitAll(1000));
+}
+
+TEST_F(ViewerWindow, DraggingPansTheView)
+{
+    window->OpenFile(ramps);
+    QTest::keyClick(window->LanesView, Qt::Key_Plus);  // [250, 750)
+    const int plotWidth = Layout().Plot().Width;
+    const QPoint from = PositionOf(0, 500);
+    QTest::mousePress(window->LanesView, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent drag(QEvent::MouseMove, from - QPoint(plotWidth / 5, 0),
+                     window->LanesView->mapToGlobal(from - QPoint(plotWidth / 5, 0)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(window->LanesView, &drag);
+    QTest::mouseRelease(window->LanesView, Qt::LeftButton, Qt::NoModifier, from - QPoint(plotWidth / 5, 0));
+    const double moved = 500.0 * (plotWidth / 5) / plotWidth;
+    EXPECT_NEAR(window->LanesView->Settings().View.First, 250 + moved, 1e-9);
+    EXPECT_NEAR(window->LanesView->Settings().View.Width(), 500, 1e-9);
+}
+
+TEST_F(ViewerWindow, TheFullRangeToggleSwitchesTheLanesCodeSpan)
+{
+    window->OpenFile(ramps);
+    EXPECT_FALSE(window->LanesView->Settings().FullCodeRange);
+    window->FullRangeCheck->click();
+    EXPECT_TRUE(window->LanesView->Settings().FullCodeRange);
+    window->FullRangeCheck->click();
+    EXPECT_FALSE(window->LanesView->Settings().FullCodeRange);
+}
+
+TEST_F(ViewerWindow, AFileWithoutSamplesSaysSo)
+{
+    window->OpenFile(folder.Write("empty.adata", testfiles::AdataFileBytes({}, "$0")));
+    EXPECT_EQ(window->SummaryLabel->text(), "0 scans, no samples");
+    MoveTo(QPoint(300, 200));
+    EXPECT_EQ(window->PointerLabel->text(), "");
+}
+
+TEST_F(ViewerWindow, AFileThatFailsShowsTheErrorBoxAndKeepsTheView)
+{
+    window->OpenFile(ramps);
+    const std::string bad = folder.Write("bad.adata", testfiles::AdataFileBytes({{0, 0, 1}}, "12"));
+    fw::gui::testing::DropUrls(window->LanesView, {QUrl::fromLocalFile(FromFileNameBytes(bad))});
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Caption, "ADATA Viewer");
+    EXPECT_EQ(boxes.Boxes[0].Text, FromFileNameBytes("Not an ADATA file: the \"ScanCt\" value \"12\" of " + bad
+                                                     + " is not \"$\" followed by 1 to 8 hexadecimal digits."));
+    ASSERT_NE(window->Document(), nullptr);
+    EXPECT_EQ(window->Document()->FileName, ramps);
+    EXPECT_EQ(window->SummaryLabel->text(), "1000 scans, 2000 samples");
+}
+
+}  // namespace
+}  // namespace adataview
