@@ -1,5 +1,6 @@
 #include "python/AdataModule.h"
 
+#include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/SourceDevice.h"
 #include "python/PythonErrors.h"
+#include "viewer/AdataColumns.h"
 
 namespace py = pybind11;
 
@@ -31,10 +33,46 @@ rawlog::TSourceDevice DeviceNamed(const std::string& name)
     throw py::value_error("unknown device " + name + "; the devices are Kestrel, Tamsin-8 and Tamsin-16");
 }
 
+// A numpy array over a column, which the array then owns: the samples are not copied.
+template <class Element, class T>
+py::array_t<Element> ColumnArray(fw::TLargeVector<T>&& column)
+{
+    static_assert(sizeof(Element) == sizeof(T));
+    auto* held = new fw::TLargeVector<T>(std::move(column));
+    const py::capsule owner(held, [](void* memory) { delete static_cast<fw::TLargeVector<T>*>(memory); });
+    return py::array_t<Element>(static_cast<py::ssize_t>(held->size()), reinterpret_cast<const Element*>(held->data()),
+                                owner);
+}
+
+py::dict ReadColumns(const py::object& path)
+{
+    const std::string fileName = FileNameBytes(path);
+    adata::TAdataColumns columns = [&] {
+        py::gil_scoped_release unlocked;
+        return adata::LoadAdataColumns(fileName);
+    }();
+    py::dict rangeTexts;
+    for (std::size_t code = 0; code < columns.RangeTexts.size(); ++code)
+        if (columns.RangeTexts[code])
+            rangeTexts[py::int_(code)] = MessageText(*columns.RangeTexts[code]);
+    py::dict read;
+    read["code"] = ColumnArray<std::int16_t>(std::move(columns.Samples));
+    read["range"] = ColumnArray<std::uint8_t>(std::move(columns.RangeCodes));
+    read["channel"] = ColumnArray<std::uint8_t>(std::move(columns.Channels));
+    read["sample_number"] = ColumnArray<std::uint32_t>(std::move(columns.SampleNumbers)).attr("astype")("int64");
+    read["range_texts"] = rangeTexts;
+    read["scan_count"] = columns.ScanCount;
+    return read;
+}
+
 }  // namespace
 
 void DefineAdataModule(py::module_ module)
 {
+    module.def("read_columns", &ReadColumns, py::arg("path"),
+               "The columns of an ADATA file as a dict of numpy arrays and values; diffchunks.adata.read "
+               "wraps them.");
+
     py::class_<rawlog::TConversionSummary>(module, "ConversionSummary", "What a conversion did.")
         .def_readonly("words_converted", &rawlog::TConversionSummary::WordsConverted,
                       "Packed sample words written, in all files.")

@@ -2,6 +2,7 @@
 
 #include "container/DIFFErrors.h"
 #include "framework/Exception.h"
+#include "viewer/AdataColumns.h"
 
 namespace py = pybind11;
 
@@ -12,17 +13,11 @@ std::string FileNameBytes(const py::handle& path)
     return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
 }
 
-namespace {
-
-// A message as Python text: bytes that are not UTF-8 (a tag's, a file name's) survive as
-// surrogates, so message.encode(errors="surrogateescape") gives the library's bytes back.
 py::str MessageText(const std::string& message)
 {
     return py::reinterpret_steal<py::str>(
         PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "surrogateescape"));
 }
-
-}  // namespace
 
 void RegisterExceptions(py::module_& module)
 {
@@ -33,6 +28,8 @@ void RegisterExceptions(py::module_& module)
             if (thrown)
                 std::rethrow_exception(thrown);
         } catch (const diffchunks::EDIFFError& error) {
+            PyErr_SetObject(formatError.ptr(), MessageText(error.Message()).ptr());
+        } catch (const adata::EAdataError& error) {
             PyErr_SetObject(formatError.ptr(), MessageText(error.Message()).ptr());
         } catch (const fw::EStreamError& error) {
             PyErr_SetObject(PyExc_OSError, MessageText(error.Message()).ptr());

@@ -12,8 +12,12 @@ namespace diffchunks_python {
 // (os.fsencode's).
 std::string FileNameBytes(const pybind11::handle& path);
 
+// A message as Python text: bytes that are not UTF-8 (a tag's, a file name's) survive as
+// surrogates, so text.encode(errors="surrogateescape") gives the library's bytes back.
+pybind11::str MessageText(const std::string& message);
+
 // Makes diffchunks.FormatError (a ValueError) and has the library's exceptions raised as:
-// the container's refusals as FormatError, a file that cannot be opened, created, read or
+// the container's refusals and a chunk that is not an ADATA chunk as FormatError, a file that cannot be opened, created, read or
 // written as OSError, running out of memory as MemoryError; each with exactly the library's
 // message, its bytes decoded as file names are (os.fsdecode).
 void RegisterExceptions(pybind11::module_& module);

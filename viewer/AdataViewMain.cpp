@@ -9,6 +9,7 @@
 
 #include "framework/ConsoleOutput.h"
 #include "framework/ErrorText.h"
+#include "framework/Platform.h"
 #include "framework/cli/CommandLine.h"
 #include "framework/gui/Application.h"
 #include "framework/gui/HeadlessApplication.h"
@@ -71,6 +72,7 @@ int ShowWindow(int argc, char** argv, const std::string& fileName)
 
 int main(int argc, char** argv)
 {
+    fw::ReportFileSizeLimitAsWriteError();
     CLI::App app{"Shows every channel of an Analog DIFF Data (.adata) file as a waveform, or exports it "
                  "without a window.",
                  ProgramName};

@@ -1,5 +1,9 @@
 import os
-from typing import Union
+from typing import Dict, List, Union
+
+import numpy
+import numpy.typing
+
 
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 
@@ -14,3 +18,18 @@ class ConversionSummary:
     def files_written(self) -> int: ...
 
 def convert(source: _Path, device: str, output: _Path, split: bool = False) -> ConversionSummary: ...
+
+class _ChannelColumn(numpy.ndarray):  # type: ignore[type-arg]
+    def __call__(self, number: int) -> numpy.typing.NDArray[numpy.int16]: ...
+
+class Samples:
+    code: numpy.typing.NDArray[numpy.int16]
+    range: numpy.typing.NDArray[numpy.uint8]
+    channel: _ChannelColumn
+    sample_number: numpy.typing.NDArray[numpy.int64]
+    range_texts: Dict[int, str]
+    scan_count: int
+    def __len__(self) -> int: ...
+    def channels(self) -> List[int]: ...
+
+def read(path: _Path) -> Samples: ...
