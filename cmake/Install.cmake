@@ -39,7 +39,7 @@ if(TARGET diffchunks)
     DESTINATION ${package_dir})
 
   # Installs this build into a scratch prefix and builds a small program against it there.
-  if(BUILD_TESTING AND NOT ENABLE_FUZZING)
+  if(BUILD_TESTING AND NOT ENABLE_FUZZING AND NOT CMAKE_CROSSCOMPILING)
     set(consumer_flags "")
     if(ENABLE_SANITIZERS)
       set(consumer_flags "-fsanitize=address,undefined")

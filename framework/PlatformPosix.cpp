@@ -5,6 +5,8 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "framework/Platform.h"
 
@@ -35,6 +37,14 @@ void AdviseHugePages([[maybe_unused]] char* start, [[maybe_unused]] std::size_t 
 }
 
 }  // namespace
+
+std::vector<std::string> ProgramArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+// POSIX streams carry bytes as they are.
+void KeepStandardStreamBytes() {}
 
 void ReportFileSizeLimitAsWriteError()
 {

@@ -136,7 +136,7 @@ TEST_F(DiffDumpTest, FailsWhenItsOutputCannotBeWritten)
 {
     const std::string file = GoodFile();
     fw::testing::TRunOptions toFullDevice;
-    toFullDevice.ShellAfter = ">/dev/full";
+    toFullDevice.OutputRefused = true;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{file}, {"--json", file}, {"--help"}}) {
         const TProgramRun run = Run(arguments, toFullDevice);
