@@ -1,6 +1,20 @@
 # What `cmake --install` puts where: the five programs, a desktop entry and an icon for each
 # window, and the container library with its headers and a CMake package, so that other C++
 # projects can find_package(DIFFChunks) and read DIFF files. `make package` makes a .deb.
+# A Windows build installs its programs and the README side by side, and packs them in a zip.
+
+if(WIN32)
+  foreach(program ambrel-convert sorvane-scan diffdump)
+    install(TARGETS ${program} RUNTIME DESTINATION .)
+  endforeach()
+  install(FILES README.md DESTINATION .)
+  set(CPACK_PACKAGE_NAME ambrel-sorvane)
+  set(CPACK_SYSTEM_NAME windows-x86_64)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+  include(CPack)
+  return()
+endif()
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)

@@ -39,6 +39,13 @@ std::intptr_t OpenRegularFile(const std::string& fileName, DWORD access, DWORD s
     return reinterpret_cast<std::intptr_t>(handle);
 }
 
+bool IsReadOnlyFile(const std::string& fileName)
+{
+    const auto wide = WideFromUtf8(fileName);
+    const DWORD attributes = wide ? ::GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 }  // namespace
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
@@ -52,6 +59,10 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
         break;
     case TFileMode::CreateExclusive:
         // Share mode 0: while it is open, any other open of the file, for reading too, fails.
+        // Windows itself refuses to empty a read-only file; asked here as well, since wine run
+        // as root would let it through.
+        if (IsReadOnlyFile(fileName))
+            throw EFCreateError(fileName);
         handle_ = OpenRegularFile(fileName, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
         if (handle_ == -1)
             throw EFCreateError(fileName);

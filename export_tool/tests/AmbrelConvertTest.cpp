@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "export_tool/AdataChunk.h"
+#include "export_tool/tests/AdataBytes.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/testing/RunProgram.h"
 #include "framework/testing/TempFolder.h"
@@ -20,11 +20,6 @@ using ::testing::StartsWith;
 using namespace rawlog::testwords;
 using fw::testing::TempFolder;
 using TRun = fw::testing::TProgramRun;
-
-std::string AdataBytes(const std::string& raw, TSourceDevice device)
-{
-    return BuildAdataChunk(std::string(raw), device)->SaveToString();
-}
 
 class AmbrelConvertTest : public ::testing::Test {
 protected:

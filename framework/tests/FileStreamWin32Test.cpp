@@ -125,7 +125,7 @@ TEST(FileStreamWin32, ANameOutsideTheAnsiCodePageIsOpenedAsItIs)
 TEST(FileStreamWin32, ANameThatIsNoUtf8OpensNothing)
 {
     TempFolder folder;
-    const std::string name = folder.PathOf("latin1-\xE9.bin");
+    const std::string name = TempFolder::Utf8(folder.Path()) + "\\latin1-\xE9.bin";
     EXPECT_THROW(fw::TFileStream(name, TFileMode::OpenReadShareDenyNone), fw::EFOpenError);
     EXPECT_THROW(fw::TFileStream(name, TFileMode::CreateExclusive), fw::EFCreateError);
     EXPECT_EQ(FilesIn(folder), 0u);
