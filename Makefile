@@ -6,7 +6,10 @@
 FUZZ_SECONDS ?=
 CMAKE_FLAGS := $(if $(CI),-DWARNINGS_AS_ERRORS=ON,)
 
-.PHONY: all bootstrap build test unit-tests fuzz-smoke fuzz bench demo screenshots package clean
+.PHONY: all bootstrap build test unit-tests test-windows fuzz-smoke fuzz bench demo screenshots package \
+	package-windows clean
+
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64
 
 all: build
 
@@ -25,7 +28,13 @@ unit-tests: bootstrap
 fuzz-smoke: bootstrap
 	scripts/fuzz 30
 
-test: unit-tests fuzz-smoke
+# The Windows programs, cross-built with mingw-w64; their tests run under wine, and the
+# programs are compared with the Linux ones (built by the release preset) on the same inputs.
+test-windows: bootstrap
+	scripts/bootstrap $(WINDOWS_PACKAGES)
+	scripts/test-windows
+
+test: unit-tests test-windows fuzz-smoke
 
 fuzz: bootstrap
 	scripts/fuzz $(FUZZ_SECONDS)
@@ -42,6 +51,11 @@ screenshots: build
 package: build
 	scripts/bootstrap dpkg-dev
 	cmake --build --preset release --target package
+
+package-windows: bootstrap
+	scripts/bootstrap $(WINDOWS_PACKAGES)
+	cmake --preset windows $(CMAKE_FLAGS)
+	cmake --build --preset windows -j2 --target package
 
 clean:
 	rm -rf build

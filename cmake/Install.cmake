@@ -1,6 +1,20 @@
 # What `cmake --install` puts where: the six programs, a desktop entry and an icon for each
 # window, the MIME type of ADATA files that the viewer opens, and the container library with its headers and a CMake package, so that other C++
 # projects can find_package(DIFFChunks) and read DIFF files. `make package` makes a .deb.
+# A Windows build installs its programs and the README side by side, and packs them in a zip.
+
+if(WIN32)
+  foreach(program ambrel-convert sorvane-scan diffdump)
+    install(TARGETS ${program} RUNTIME DESTINATION .)
+  endforeach()
+  install(FILES README.md DESTINATION .)
+  set(CPACK_PACKAGE_NAME ambrel-sorvane)
+  set(CPACK_SYSTEM_NAME windows-x86_64)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+  include(CPack)
+  return()
+endif()
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -43,7 +57,7 @@ if(TARGET diffchunks)
     DESTINATION ${package_dir})
 
   # Installs this build into a scratch prefix and builds a small program against it there.
-  if(BUILD_TESTING AND NOT ENABLE_FUZZING)
+  if(BUILD_TESTING AND NOT ENABLE_FUZZING AND NOT CMAKE_CROSSCOMPILING)
     set(consumer_flags "")
     if(ENABLE_SANITIZERS)
       set(consumer_flags "-fsanitize=address,undefined")

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdint>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "framework/LargeVector.h"
 #include "framework/Platform.h"
@@ -37,6 +39,14 @@ void AdviseHugePages([[maybe_unused]] char* start, [[maybe_unused]] std::size_t 
 }
 
 }  // namespace
+
+std::vector<std::string> ProgramArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+// POSIX streams carry bytes as they are.
+void KeepStandardStreamBytes() {}
 
 void ReportFileSizeLimitAsWriteError()
 {

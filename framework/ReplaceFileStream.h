@@ -1,9 +1,11 @@
 #pragma once
 // A file stream that replaces a file only when it is complete: the bytes go to a new file in
-// the target's folder, readable by its owner alone, and Commit moves it over the target in one
-// rename. Until then the target, if it exists, stays exactly as it was. Where the file system
-// allows it the new file has no name until Commit, so even a killed program leaves nothing
-// behind; elsewhere it has a temporary name, which a stream destroyed without Commit removes.
+// the target's folder, readable by its owner alone (on Windows: open to no other program), and
+// Commit moves it over the target in one rename. Until then the target, if it exists, stays
+// exactly as it was. Where the file system allows it the new file has no name until Commit,
+// so even a killed program leaves nothing behind; on Windows it has a temporary name and is
+// marked for deletion until Commit, with the same effect; elsewhere it has a temporary name,
+// which a stream destroyed without Commit removes.
 
 #include <string>
 
@@ -15,7 +17,8 @@ class TReplaceFileStream final : public TStream {
 public:
     // Throws EFCreateError naming fileName when the target (or the end of its symbolic links)
     // exists but is no regular file, when its links form a loop, or when no new file can be
-    // made beside it.
+    // made beside it; on Windows also when it is read-only or held open by a program that
+    // does not share its deletion.
     explicit TReplaceFileStream(const std::string& fileName);
     ~TReplaceFileStream() override;
 
@@ -27,12 +30,13 @@ public:
     void StartWriteBack() { file_.StartWriteBack(); }
 
     // Gives the new file the owner and permissions of the one it replaces (a new target: the
-    // usual mode of a new file under the umask), syncs it, and renames it over the target (the
-    // file a symbolic link points to, when the target is one). EFCreateError naming the
-    // target when the mode cannot be set or the rename fails, EWriteError when the data cannot
-    // be synced; the target is unchanged in each case. The rename itself is made durable by a
-    // sync of the folder, now or, for several files committed into one folder, by one
-    // SyncFolder call after the last (each sync of a folder costs the file system a commit).
+    // usual mode of a new file under the umask; on Windows: its hidden, system and archive
+    // attributes), syncs it, and renames it over the target (the file a symbolic link points
+    // to, when the target is one). EFCreateError naming the target when the mode cannot be
+    // set or the rename fails, EWriteError when the data cannot be synced; the target is
+    // unchanged in each case. The rename itself is made durable by a sync of the folder, now
+    // or, for several files committed into one folder, by one SyncFolder call after the last
+    // (each sync of a folder costs the file system a commit).
     enum class TRenameSync { Now, Later };
     void Commit(TRenameSync renameSync = TRenameSync::Now);
 

@@ -5,18 +5,20 @@
 // Every word of a scan passes through this one loop, so it is kept branch-free over fixed
 // strides for the compiler to vectorise, and single words are looked at only in the stride
 // that breaks. The baseline x86-64 vectors are half as wide as AVX2's, which is what keeps
-// the scan at the speed of reading a cached file; GCC and Clang on x86-64 ELF systems build
-// both and pick one when the program loads. Elsewhere the one portable build remains.
-#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__)
-#define GAPSCAN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define GAPSCAN_VECTOR_CLONES
+// the scan at the speed of reading a cached file, so on x86-64 the loop is built twice and
+// the processor is asked once which one it can run. (GCC's target_clones would pick at load
+// time, but needs ELF's ifunc, which Windows executables lack.) Elsewhere the one portable
+// build remains.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define GAPSCAN_AVX2_VARIANT 1
 #endif
 
 namespace gapscan {
 
-GAPSCAN_VECTOR_CLONES
-std::size_t CountingRunLength(const unsigned char* bytes, std::size_t count, std::uint32_t first) noexcept
+namespace {
+
+[[gnu::always_inline]] inline std::size_t CountingRun(const unsigned char* bytes, std::size_t count,
+                                                      std::uint32_t first) noexcept
 {
     // Where the count breaks, the words after it often break it too (a garbled stretch), so
     // the first word alone decides before a whole stride is tested.
@@ -35,6 +37,41 @@ std::size_t CountingRunLength(const unsigned char* bytes, std::size_t count, std
     while (run < count && fw::GetLE32(bytes + 4 * run) == first + static_cast<std::uint32_t>(run))
         ++run;
     return run;
+}
+
+#ifdef GAPSCAN_AVX2_VARIANT
+
+[[gnu::target("avx2")]] std::size_t CountingRunAvx2(const unsigned char* bytes, std::size_t count,
+                                                    std::uint32_t first) noexcept
+{
+    return CountingRun(bytes, count, first);
+}
+
+std::size_t CountingRunBaseline(const unsigned char* bytes, std::size_t count, std::uint32_t first) noexcept
+{
+    return CountingRun(bytes, count, first);
+}
+
+using TCountingRun = std::size_t (*)(const unsigned char*, std::size_t, std::uint32_t) noexcept;
+
+TCountingRun ChooseCountingRun() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? CountingRunAvx2 : CountingRunBaseline;
+}
+
+#endif
+
+}  // namespace
+
+std::size_t CountingRunLength(const unsigned char* bytes, std::size_t count, std::uint32_t first) noexcept
+{
+#ifdef GAPSCAN_AVX2_VARIANT
+    static const TCountingRun chosen = ChooseCountingRun();
+    return chosen(bytes, count, first);
+#else
+    return CountingRun(bytes, count, first);
+#endif
 }
 
 }  // namespace gapscan

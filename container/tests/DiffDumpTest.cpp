@@ -98,7 +98,7 @@ TEST_F(DiffDumpTest, ReportsAFileThatFailsToLoad)
 
 TEST_F(DiffDumpTest, KeepsTheNulBytesOfATagInTheMessage)
 {
-    const std::string file = folder.Write("nul.diff", testing::FromHex("00 00 00 00 01 00 00 00"));
+    const std::string file = folder.Write("nul-tag.diff", testing::FromHex("00 00 00 00 01 00 00 00"));
     EXPECT_EQ(Run({file}).Err,
               "diffdump: Claimed payload was 1 bytes, but only 0 bytes were available. (During load of \0\0\0\0\0 "
               "chunk.)\n"s);
@@ -136,7 +136,7 @@ TEST_F(DiffDumpTest, FailsWhenItsOutputCannotBeWritten)
 {
     const std::string file = GoodFile();
     fw::testing::TRunOptions toFullDevice;
-    toFullDevice.ShellAfter = ">/dev/full";
+    toFullDevice.OutputRefused = true;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{file}, {"--json", file}, {"--help"}}) {
         const TProgramRun run = Run(arguments, toFullDevice);

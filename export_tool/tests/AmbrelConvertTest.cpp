@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "export_tool/AdataChunk.h"
+#include "export_tool/tests/AdataBytes.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/testing/RunProgram.h"
 #include "framework/testing/TempFolder.h"
@@ -21,23 +21,19 @@ using namespace rawlog::testwords;
 using fw::testing::TempFolder;
 using TRun = fw::testing::TProgramRun;
 
-std::string AdataBytes(const std::string& raw, TSourceDevice device)
-{
-    return BuildAdataChunk(std::string(raw), device)->SaveToString();
-}
-
 class AmbrelConvertTest : public ::testing::Test {
 protected:
-    // Runs the program with the arguments in the test folder. shellBefore is shell text run
-    // before it, in the same shell; shellAfter follows its command line.
-    TRun Run(const std::vector<std::string>& arguments, const std::string& shellBefore = "",
-             const std::string& shellAfter = "") const
+    // Runs the program with the arguments in the test folder.
+    TRun Run(const std::vector<std::string>& arguments, fw::testing::TRunOptions options = {}) const
+    {
+        options.Folder = folder.Path().string();
+        return fw::testing::RunProgram(AMBREL_CONVERT, arguments, options);
+    }
+    static fw::testing::TRunOptions OutputRefused()
     {
         fw::testing::TRunOptions options;
-        options.Folder = folder.Path().string();
-        options.ShellBefore = shellBefore;
-        options.ShellAfter = shellAfter;
-        return fw::testing::RunProgram(AMBREL_CONVERT, arguments, options);
+        options.OutputRefused = true;
+        return options;
     }
 
     std::set<std::string> FolderContents() const
@@ -91,7 +87,7 @@ TEST_F(AmbrelConvertTest, VerboseFailsWhenItsLinesCannotBeWritten)
     folder.Write("k.bin", kestrelLog);
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--verbose", "-d", "Kestrel", "k.bin"}, {"--help"}}) {
-        const TRun run = Run(arguments, "", ">/dev/full");
+        const TRun run = Run(arguments, OutputRefused());
         EXPECT_EQ(run.Status, 1) << arguments.front();
         EXPECT_EQ(run.Err, "ambrel-convert: Stream write error.\n") << arguments.front();
     }
@@ -101,7 +97,7 @@ TEST_F(AmbrelConvertTest, VerboseFailsWhenItsLinesCannotBeWritten)
 TEST_F(AmbrelConvertTest, QuietRunOfAQuotedNameNeedsNoWritableOutput)
 {
     folder.Write("it's.bin", kestrelLog);
-    const TRun run = Run({"-d", "Kestrel", "it's.bin"}, "", ">/dev/full");
+    const TRun run = Run({"-d", "Kestrel", "it's.bin"}, OutputRefused());
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(TempFolder::Read(folder.PathOf("it's.adata")), AdataBytes(kestrelLog, sdKestrel));
@@ -154,10 +150,14 @@ TEST_F(AmbrelConvertTest, WriteFailureLeavesTheOldOutputIntact)
 {
     // A file-size limit stops the write part-way, and binds root as well. The program
     // reports the failure rather than being ended by the limit's signal.
+    if (!fw::testing::CanLimitFileSize())
+        GTEST_SKIP() << "no file-size limit here";
     folder.Write("log.bin", WordBytes(Repeated(0x00100000, 64 * 1024)));
     folder.Write("log.adata", "the previous output");
+    fw::testing::TRunOptions limited;
+    limited.FileSizeLimit = 8 * 1024;
 
-    const TRun run = Run({"-d", "Kestrel", "log.bin"}, "ulimit -f 16;");
+    const TRun run = Run({"-d", "Kestrel", "log.bin"}, limited);
 
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "ambrel-convert: Stream write error.\n");

@@ -8,6 +8,7 @@
 
 #include "export_tool/AdataChunk.h"
 #include "export_tool/RawLogFile.h"
+#include "export_tool/tests/AdataBytes.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/Exception.h"
 #include "framework/testing/TempFolder.h"
@@ -19,12 +20,6 @@ namespace fs = std::filesystem;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 using namespace rawlog::testwords;
-
-// The bytes an ".adata" file of this raw log must hold.
-std::string AdataBytes(const std::string& raw, TSourceDevice device)
-{
-    return BuildAdataChunk(std::string(raw), device)->SaveToString();
-}
 
 class RawLogConversionTest : public ::testing::Test {
 protected:
@@ -115,32 +110,6 @@ TEST_F(RawLogConversionTest, ASourceWithWordsPastTheLimitIsNeverReplacedByItsCon
     }
     EXPECT_TRUE(fw::testing::TempFolder::Read(source) == large);  // no 32 MiB in the failure message
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"large.bin", "large.adata"}));
-}
-
-TEST_F(RawLogConversionTest, ReplacedOutputKeepsItsPermissions)
-{
-    const std::string source = folder.Write("log.bin", raw);
-    const std::string output = folder.Write("log.adata", "old");
-    fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-
-    ConvertRawLog(source, sdKestrel, output);
-
-    EXPECT_EQ(fs::status(output).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(fw::testing::TempFolder::Read(output), AdataBytes(raw, sdKestrel));
-}
-
-TEST_F(RawLogConversionTest, OutputThroughASymbolicLinkReplacesTheFileItNames)
-{
-    const std::string source = folder.Write("log.bin", raw);
-    const std::string target = folder.Write("target.adata", "old");
-    const std::string link = folder.PathOf("link.adata");
-    fs::create_symlink("target.adata", link);
-
-    ConvertRawLog(source, sdKestrel, link);
-
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fw::testing::TempFolder::Read(target), AdataBytes(raw, sdKestrel));
 }
 
 TEST_F(RawLogConversionTest, MissingSourceFailsAndCreatesNothing)

@@ -1,16 +1,24 @@
 #include "framework/cli/CommandLine.h"
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "framework/ConsoleOutput.h"
+#include "framework/Platform.h"
 
 namespace fw {
 
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv, int failedStatus,
                                     const std::function<void()>& check)
 {
+    KeepStandardStreamBytes();
+    std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(pointers.size()), pointers.data());
         if (check)
             check();
     } catch (const CLI::Success&) {

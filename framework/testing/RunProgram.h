@@ -2,14 +2,10 @@
 // Runs a built program the way a user's shell would, for the tests of the command-line
 // programs, and gives back its exit status and everything it printed.
 
-#include <sys/wait.h>
-
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "framework/testing/TempFolder.h"
 
 namespace fw::testing {
 
@@ -22,14 +18,21 @@ struct TProgramRun {
 struct TRunOptions {
     // Where the program runs; the test's own working folder when empty.
     std::string Folder;
-    // Shell commands run first in the same shell, such as "ulimit -f 16;".
-    std::string ShellBefore;
-    // Shell text after the command line and its redirections, such as ">/dev/full", which
-    // then wins over the capture of standard output.
-    std::string ShellAfter;
+    // Standard output takes nothing: every write to it fails (POSIX: the full device; Windows:
+    // a pipe whose reading end is closed).
+    bool OutputRefused = false;
+    // The largest file, in bytes, the program may write; 0 for no limit. Only where
+    // CanLimitFileSize().
+    std::int64_t FileSizeLimit = 0;
+    // Changes to the program's environment: "NAME=VALUE" sets a variable, "NAME" alone
+    // removes it. POSIX only, for the window programs' tests.
+    std::vector<std::string> Environment;
 };
 
-// The text as one shell word that stands for itself, whatever bytes it holds.
+// Whether a run can be given a file-size limit: POSIX has one per process, Windows none.
+bool CanLimitFileSize();
+
+// The text as one POSIX shell word that stands for itself, whatever bytes it holds.
 inline std::string ShellQuoted(std::string_view text)
 {
     std::string quoted = "'";
@@ -44,21 +47,8 @@ inline std::string ShellQuoted(std::string_view text)
 }
 
 // Standard input is empty; standard output and standard error are files, never a terminal.
-inline TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                              const TRunOptions& options = {})
-{
-    const TempFolder capture;
-    const std::string out = capture.PathOf("stdout");
-    const std::string err = capture.PathOf("stderr");
-    std::string command;
-    if (!options.Folder.empty())
-        command += "cd " + ShellQuoted(options.Folder) + " && ";
-    command += options.ShellBefore + " exec " + ShellQuoted(program);
-    for (const std::string& argument : arguments)
-        command += ' ' + ShellQuoted(argument);
-    command += " </dev/null >" + ShellQuoted(out) + " 2>" + ShellQuoted(err) + ' ' + options.ShellAfter;
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempFolder::Read(out), TempFolder::Read(err)};
-}
+// The arguments and the folder are UTF-8 bytes on every platform.
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const TRunOptions& options = {});
 
 }  // namespace fw::testing

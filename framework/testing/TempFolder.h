@@ -1,13 +1,12 @@
 #pragma once
 // A fresh folder for one test, removed with everything in it when the test ends, with the
-// few file operations tests need to set up inputs and look at outputs.
+// few file operations tests need to set up inputs and look at outputs. Names are UTF-8
+// bytes, as the programs keep them, on every platform.
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -17,31 +16,50 @@ class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ambrel-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::filesystem::path candidate = base / ("ambrel-test-" + std::to_string(random() % 1000000000));
+            if (std::filesystem::create_directory(candidate)) {
+                // The owner's alone, as a private temporary folder is made on POSIX systems.
+                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all);
+                path_ = candidate;
+            }
+        }
+        if (path_.empty())
             throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
     }
     ~TempFolder() { std::filesystem::remove_all(path_); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
+    std::string PathOf(const std::string& name) const { return Utf8(path_ / FromUtf8(name)); }
 
     std::string Write(const std::string& name, const std::string& bytes) const
     {
         const std::string file = PathOf(name);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream(FromUtf8(file), std::ios::binary | std::ios::trunc) << bytes;
         return file;
     }
 
     static std::string Read(const std::string& file)
     {
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in(FromUtf8(file), std::ios::binary);
         if (!in)
             throw std::runtime_error("cannot read " + file);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static std::filesystem::path FromUtf8(const std::string& name)
+    {
+        return std::filesystem::path(std::u8string(name.begin(), name.end()));
+    }
+    static std::string Utf8(const std::filesystem::path& path)
+    {
+        const std::u8string name = path.u8string();
+        return std::string(name.begin(), name.end());
     }
 
 private:

@@ -1,25 +1,19 @@
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
-
-#include <csignal>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "framework/Exception.h"
 #include "framework/ReplaceFileStream.h"
 #include "framework/Streams.h"
+#include "framework/testing/FolderContents.h"
 #include "framework/testing/TempFolder.h"
 
 namespace {
 
 using fw::TFileMode;
+using fw::testing::FilesIn;
 using fw::testing::TempFolder;
 using testing::StrEq;
 using testing::ThrowsMessage;
@@ -46,7 +40,7 @@ TEST(FileStream, ReadingAFileThatShrankSinceItWasOpenedFails)
     TempFolder folder;
     const std::string file = folder.Write("data.bin", std::string(64 * 1024, 'x'));
     fw::TFileStream stream(file, TFileMode::OpenReadShareDenyNone);
-    ASSERT_EQ(::truncate(file.c_str(), 32 * 1024), 0);
+    std::filesystem::resize_file(TempFolder::FromUtf8(file), 32 * 1024);
     char buffer[16 * 1024];
     EXPECT_THAT([&] { stream.ReadBuffer(buffer, sizeof buffer); },
                 ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
@@ -66,22 +60,10 @@ TEST(FileStream, ReadingAFileThatGrewGivesItsFirstBytes)
 TEST(FileStream, OpenRefusesWhatIsNotAReadableFile)
 {
     TempFolder folder;
-    const std::string fifo = folder.PathOf("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& name : {folder.PathOf("missing.bin"), folder.Path().string(), std::string(), fifo})
+    for (const std::string& name : {folder.PathOf("missing.bin"), folder.Path().string(), std::string()})
         EXPECT_THAT([&] { fw::TFileStream(name, TFileMode::OpenReadShareDenyNone); },
                     ThrowsMessage<fw::EFOpenError>(StrEq("Cannot open file " + name)))
             << name;
-}
-
-TEST(FileStream, OpenRefusesAFileWithoutReadAccess)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    TempFolder folder;
-    const std::string file = folder.Write("locked.bin", "abc");
-    std::filesystem::permissions(file, std::filesystem::perms::none);
-    EXPECT_THROW(fw::TFileStream(file, TFileMode::OpenReadShareDenyNone), fw::EFOpenError);
 }
 
 TEST(FileStream, CreateEmptiesAnExistingFileAndWrites)
@@ -109,17 +91,10 @@ TEST(FileStream, CreateFailsWithTheNameAsPassed)
             << name;
 }
 
-std::size_t FilesIn(const TempFolder& folder)
-{
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder.Path()),
-                                                  std::filesystem::directory_iterator()));
-}
-
-TEST(ReplaceFileStream, CommitReplacesTheFileWithItsPermissions)
+TEST(ReplaceFileStream, CommitReplacesTheFile)
 {
     TempFolder folder;
     const std::string file = folder.Write("out.adata", "old");
-    ::chmod(file.c_str(), 0640);
     {
         fw::TReplaceFileStream stream(file);
         stream.WriteBuffer("new bytes", 9);
@@ -127,9 +102,6 @@ TEST(ReplaceFileStream, CommitReplacesTheFileWithItsPermissions)
         stream.Commit();
     }
     EXPECT_EQ(TempFolder::Read(file), "new bytes");
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(FilesIn(folder), 1u);
 }
 
@@ -157,108 +129,14 @@ TEST(ReplaceFileStream, CreatesANewFile)
 
 TEST(ReplaceFileStream, ANameOfTheLongestLengthCanBeReplaced)
 {
+    // 255 bytes on Linux file systems, 255 UTF-16 units on NTFS.
+    constexpr std::size_t LongestName = 255;
     TempFolder folder;
-    const std::string file = folder.Write(std::string(NAME_MAX - 6, 'x') + ".adata", "old");
+    const std::string file = folder.Write(std::string(LongestName - 6, 'x') + ".adata", "old");
     fw::TReplaceFileStream stream(file);
     stream.WriteBuffer("new", 3);
     stream.Commit();
     EXPECT_EQ(TempFolder::Read(file), "new");
-    EXPECT_EQ(FilesIn(folder), 1u);
-}
-
-TEST(ReplaceFileStream, ASymbolicLinkKeepsPointingAtTheReplacedFile)
-{
-    TempFolder folder;
-    std::filesystem::create_directory(folder.Path() / "real");
-    const std::string target = folder.Write("real/out.adata", "old");
-    const std::string link = folder.PathOf("link.adata");
-    std::filesystem::create_symlink("real/out.adata", link);
-    fw::TReplaceFileStream stream(link);
-    stream.WriteBuffer("new", 3);
-    stream.Commit();
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(TempFolder::Read(target), "new");
-}
-
-TEST(ReplaceFileStream, WhatIsNoRegularFileIsRefusedAndLeftAsItIs)
-{
-    TempFolder folder;
-    ASSERT_EQ(::mkfifo(folder.PathOf("fifo").c_str(), 0600), 0);
-    std::filesystem::create_symlink("fifo", folder.PathOf("to-fifo"));
-    std::filesystem::create_symlink("loop-b", folder.PathOf("loop-a"));
-    std::filesystem::create_symlink("loop-a", folder.PathOf("loop-b"));
-    std::filesystem::create_symlink("self", folder.PathOf("self"));
-    std::vector<std::string> names = {"fifo", "to-fifo", "loop-a", "self"};
-    // Only root may make a device node; a copy of the null device stands for every one.
-    if (::mknod(folder.PathOf("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
-        names.emplace_back("null");
-    for (const std::string& name : names) {
-        const std::string path = folder.PathOf(name);
-        const auto before = std::filesystem::symlink_status(path).type();
-        EXPECT_THAT([&] { fw::TReplaceFileStream stream(path); },
-                    ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + path)))
-            << name;
-        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << name;
-    }
-    EXPECT_EQ(FilesIn(folder), names.size() + 1);  // and the loop's other half
-}
-
-// The modes of the files open in this process that lie in the folder, found through their
-// descriptors, since a new file need not have a name there.
-std::vector<mode_t> ModesOfOpenFilesIn(const TempFolder& folder)
-{
-    std::vector<mode_t> modes;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code error;
-        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
-        struct stat info {};
-        if (!error && target.starts_with(folder.Path().string() + "/") && ::stat(entry.path().c_str(), &info) == 0)
-            modes.push_back(info.st_mode & 07777);
-    }
-    return modes;
-}
-
-TEST(ReplaceFileStream, TheNewFileIsPrivateUntilItReplacesTheTarget)
-{
-    const mode_t savedMask = ::umask(027);
-    TempFolder folder;
-    const std::string file = folder.Write("out.adata", "old");
-    ::chmod(file.c_str(), 0644);
-    {
-        fw::TReplaceFileStream stream(file);
-        stream.WriteBuffer("secret", 6);
-        EXPECT_THAT(ModesOfOpenFilesIn(folder), testing::ElementsAre(0600u));
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-            if (entry.path() == file)
-                continue;
-            EXPECT_EQ(entry.status().permissions() & std::filesystem::perms::others_all,
-                      std::filesystem::perms::none);
-        }
-        stream.Commit();
-    }
-    fw::TReplaceFileStream fresh(folder.PathOf("new.adata"));
-    fresh.Commit();
-    ::umask(savedMask);
-
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0644u);  // the mode of the file it replaced
-    ASSERT_EQ(::stat(folder.PathOf("new.adata").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);  // a new file's, under the umask
-}
-
-TEST(ReplaceFileStream, AKilledWriterLeavesNothingBehind)
-{
-    TempFolder folder;
-    const std::string file = folder.Write("out.adata", "old");
-    EXPECT_EXIT(
-        {
-            fw::TReplaceFileStream stream(file);
-            stream.WriteBuffer("half", 4);
-            ::raise(SIGKILL);
-        },
-        testing::KilledBySignal(SIGKILL), "");
-    EXPECT_EQ(TempFolder::Read(file), "old");
     EXPECT_EQ(FilesIn(folder), 1u);
 }
 

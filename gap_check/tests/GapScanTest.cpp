@@ -11,6 +11,7 @@
 #include "framework/Exception.h"
 #include "framework/LittleEndian.h"
 #include "framework/Streams.h"
+#include "framework/testing/OpenFiles.h"
 #include "framework/testing/TempFolder.h"
 #include "gap_check/GapScan.h"
 #include "gap_check/tests/CounterWords.h"
@@ -52,18 +53,6 @@ struct TScanLog {
         };
     }
 };
-
-// Whether this process holds a descriptor open on file. Linux only, as are these tests.
-bool IsOpenHere(const std::string& file)
-{
-    const auto target = std::filesystem::canonical(file);
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code error;
-        if (std::filesystem::read_symlink(entry.path(), error) == target)
-            return true;
-    }
-    return false;
-}
 
 struct TReportCase {
     std::string name;
@@ -169,10 +158,13 @@ TEST(ScanCounterFile, ClosesTheFileBeforeTheTotalLine)
     TempFolder folder;
     const std::string file = folder.Write("counter.bin", CountingWords(0, 65537));
     std::vector<std::string> openAt;
+    const auto note = [&](const std::string& call) {
+        openAt.push_back(call + (fw::testing::IsFileOpen(file) ? " open" : ""));
+    };
     const gapscan::TGapScanEvents events{
-        [&](std::int64_t count) { openAt.push_back("count " + std::to_string(count) + (IsOpenHere(file) ? " open" : "")); },
-        [&](std::int64_t index) { openAt.push_back("block " + std::to_string(index) + (IsOpenHere(file) ? " open" : "")); },
-        [&](const std::string& text) { openAt.push_back(text + (IsOpenHere(file) ? " open" : "")); },
+        [&](std::int64_t count) { note("count " + std::to_string(count)); },
+        [&](std::int64_t index) { note("block " + std::to_string(index)); },
+        [&](const std::string& text) { note(text); },
     };
     gapscan::ScanCounterFile(file, events);
     EXPECT_THAT(openAt, ElementsAre("count 65537 open", "block 0 open", "block 65536 open", "10001 total samples."));
@@ -206,7 +198,7 @@ TEST(ScanCounterFile, FileCutShorterDuringTheScanFailsAfterTheLinesSoFar)
                 ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
     EXPECT_THAT(log.calls, ElementsAre("count 131172", "block 0", "Starts on 1.", "[64] skipped 63 from 64 to C8.",
                                        "block 65536"));
-    EXPECT_FALSE(IsOpenHere(file));
+    EXPECT_FALSE(fw::testing::IsFileOpen(file));
 }
 
 // Counting words 0, 1, 2, ... made as they are read, one of them left out at skipIndex, so a

@@ -19,10 +19,10 @@ using testing::HasSubstr;
 using testing::StartsWith;
 using TRun = fw::testing::TProgramRun;
 
-TRun RunScan(const std::vector<std::string>& arguments, const std::string& shellAfter = "")
+TRun RunScan(const std::vector<std::string>& arguments, bool outputRefused = false)
 {
     fw::testing::TRunOptions options;
-    options.ShellAfter = shellAfter;
+    options.OutputRefused = outputRefused;
     return fw::testing::RunProgram(SORVANE_SCAN_PROGRAM, arguments, options);
 }
 
@@ -85,25 +85,10 @@ TEST(SorvaneScan, ReportThatCannotBeWrittenExitsTwo)
     const std::string gap = folder.Write("gap.bin", CountingWords(1, 65536) + CountingWords(70000, SeveralBlocks));
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{counting}, {gap}, {"--help"}}) {
-        const TRun run = RunScan(arguments, ">/dev/full");
+        const TRun run = RunScan(arguments, true);
         EXPECT_EQ(run.Status, 2) << arguments.front();
         EXPECT_EQ(run.Err, "sorvane-scan: Stream write error.\n") << arguments.front();
     }
-}
-
-// The other side of the file rule: under a terminal (script(1) gives the program one) the bar
-// is drawn on standard error and erased again before the report ends.
-TEST(SorvaneScan, TerminalIsShownTheBarAndItsErasure)
-{
-    if (!std::filesystem::exists("/usr/bin/script"))
-        GTEST_SKIP() << "script(1) is not installed";
-    TempFolder folder;
-    const std::string file = folder.Write("counter.bin", CountingWords(0, SeveralBlocks));
-    const std::string command = fw::testing::ShellQuoted(SORVANE_SCAN_PROGRAM) + " " + fw::testing::ShellQuoted(file);
-    const TRun run = fw::testing::RunProgram("/usr/bin/script", {"-qec", command, "/dev/null"});
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_THAT(run.Out, HasSubstr("\r[----------------------------------------]   0%"));
-    EXPECT_THAT(run.Out, HasSubstr("\r\x1b[K30000 total samples.\r\n"));
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ protected:
         options.Folder = folder.Path().string();
         // No display of any kind, and a platform named that would need one. The session's
         // runtime folder is there as in a desktop session; without one Qt prints a notice.
-        options.ShellBefore = "unset DISPLAY WAYLAND_DISPLAY; export QT_QPA_PLATFORM=xcb; export XDG_RUNTIME_DIR="
-                              + fw::testing::ShellQuoted(runtime.Path().string()) + ";";
+        options.Environment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb",
+                               "XDG_RUNTIME_DIR=" + runtime.Path().string()};
         return fw::testing::RunProgram(ADATAVIEW_PROGRAM, arguments, options);
     }
 

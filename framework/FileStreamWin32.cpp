@@ -1,0 +1,142 @@
+// TFileStream on Windows. Names are UTF-8 inside and are opened through the UTF-16 calls.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "framework/Exception.h"
+#include "framework/Streams.h"
+#include "framework/Utf16Win32.h"
+
+namespace fw {
+
+namespace {
+
+HANDLE Handle(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// ReadFile and WriteFile move at most a DWORD's worth of bytes per call.
+constexpr std::size_t MaxTransfer = 1u << 30;
+
+// Only files on a disk are accepted, as on POSIX only regular files: a device name (NUL,
+// COM1, CON) or a pipe has no size to trust, and a console would wait for typing.
+std::intptr_t OpenRegularFile(const std::string& fileName, DWORD access, DWORD share, DWORD disposition)
+{
+    const auto wide = WideFromUtf8(fileName);
+    if (!wide || wide->empty())
+        return -1;
+    const HANDLE handle =
+        ::CreateFileW(wide->c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return -1;
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ::CloseHandle(handle);
+        return -1;
+    }
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+
+bool IsReadOnlyFile(const std::string& fileName)
+{
+    const auto wide = WideFromUtf8(fileName);
+    const DWORD attributes = wide ? ::GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
+{
+    switch (mode) {
+    case TFileMode::OpenReadShareDenyNone:
+        handle_ = OpenRegularFile(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        if (handle_ == -1)
+            throw EFOpenError(fileName);
+        openedSize_ = Size();
+        break;
+    case TFileMode::CreateExclusive:
+        // Share mode 0: while it is open, any other open of the file, for reading too, fails.
+        // Windows itself refuses to empty a read-only file; asked here as well, since wine run
+        // as root would let it through.
+        if (IsReadOnlyFile(fileName))
+            throw EFCreateError(fileName);
+        handle_ = OpenRegularFile(fileName, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+        if (handle_ == -1)
+            throw EFCreateError(fileName);
+        break;
+    }
+}
+
+TFileStream::~TFileStream()
+{
+    if (handle_ != -1)
+        ::CloseHandle(Handle(handle_));
+}
+
+std::int64_t TFileStream::Position() const
+{
+    LARGE_INTEGER position {};
+    if (!::SetFilePointerEx(Handle(handle_), LARGE_INTEGER {}, &position, FILE_CURRENT))
+        return -1;
+    return position.QuadPart;
+}
+
+std::int64_t TFileStream::Size() const
+{
+    LARGE_INTEGER size {};
+    if (!::GetFileSizeEx(Handle(handle_), &size))
+        return 0;
+    return size.QuadPart;
+}
+
+void TFileStream::SetPosition(std::int64_t position)
+{
+    LARGE_INTEGER to {};
+    to.QuadPart = position;
+    ::SetFilePointerEx(Handle(handle_), to, nullptr, FILE_BEGIN);
+}
+
+std::size_t TFileStream::Read(void* buffer, std::size_t count)
+{
+    auto* bytes = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        DWORD n = 0;
+        const auto ask = static_cast<DWORD>(std::min(count - done, MaxTransfer));
+        if (!::ReadFile(Handle(handle_), bytes + done, ask, &n, nullptr) || n == 0)
+            break;
+        done += n;
+    }
+    // As on POSIX: nothing read from a file that has shrunk since it was opened is trusted.
+    if (openedSize_ >= 0 && Size() < openedSize_)
+        return 0;
+    return done;
+}
+
+std::size_t TFileStream::Write(const void* buffer, std::size_t count)
+{
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        DWORD n = 0;
+        const auto ask = static_cast<DWORD>(std::min(count - done, MaxTransfer));
+        if (!::WriteFile(Handle(handle_), bytes + done, ask, &n, nullptr) || n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+void TFileStream::Flush()
+{
+    if (!::FlushFileBuffers(Handle(handle_)))
+        throw EWriteError();
+}
+
+// Windows has no request to start the write-back of a range without waiting for it.
+void TFileStream::StartWriteBack() {}
+
+}  // namespace fw

@@ -1,0 +1,81 @@
+// Platform questions on Windows.
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "framework/LargeVector.h"
+#include "framework/Platform.h"
+#include "framework/Utf16Win32.h"
+
+namespace fw {
+
+std::string ProgramFileName()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return std::string();
+        if (length < path.size()) {
+            path.resize(length);
+            return Utf8FromWide(path);
+        }
+        path.resize(2 * path.size());  // cut off: try a larger buffer
+    }
+}
+
+// Windows has no transparent huge pages to ask for; large pages need a privilege that the
+// programs do not have.
+void ResizeLargeBuffer(std::string& buffer, std::size_t size)
+{
+    buffer.resize(size);
+}
+
+void* AllocateLargeBuffer(std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void FreeLargeBuffer(void* memory, std::size_t) noexcept
+{
+    ::operator delete(memory);
+}
+
+// A console, not a pipe or a file; GetConsoleMode succeeds on console handles alone.
+bool IsTerminal(int fd)
+{
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// A write past the room there is fails as a write error on Windows by itself.
+void ReportFileSizeLimitAsWriteError() {}
+
+// The C runtime would turn every "\n" written into "\r\n" and stop reading at a byte 0x1A.
+void KeepStandardStreamBytes()
+{
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+}
+
+// argv holds the arguments in the ANSI code page, which loses every character outside it;
+// the UTF-16 command line has them all.
+std::vector<std::string> ProgramArguments(int argc, char** argv)
+{
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide == nullptr)
+        return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(Utf8FromWide(wide[i]));
+    ::LocalFree(wide);
+    return arguments;
+}
+
+}  // namespace fw

@@ -1,0 +1,185 @@
+// TReplaceFileStream on Windows. The new file is opened with share mode 0, so nobody else can
+// open it while it is written, and it is marked for deletion from the start: if the program
+// ends before Commit, Windows removes it when the handle closes. Commit unmarks it, syncs it,
+// closes it and moves it over the target in one rename.
+#include <windows.h>
+
+#include <optional>
+#include <random>
+
+#include "framework/Exception.h"
+#include "framework/FileNames.h"
+#include "framework/ReplaceFileStream.h"
+#include "framework/Utf16Win32.h"
+
+namespace fw {
+
+namespace {
+
+// The attributes that describe a file rather than its state, kept from the file replaced.
+constexpr DWORD KeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+HANDLE Handle(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+std::wstring Wide(const std::string& path)
+{
+    return WideFromUtf8(path).value_or(std::wstring());
+}
+
+// Reserved device names (NUL, COM1, CON, ...), in any folder, and \\.\ paths name devices,
+// whether or not the device is there.
+bool NamesADevice(const std::wstring& path)
+{
+    wchar_t full[MAX_PATH];
+    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH && std::wstring_view(full, length).starts_with(L"\\\\.\\");
+}
+
+std::string FinalPath(HANDLE handle)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return std::string();
+        if (length < path.size()) {
+            path.resize(length);
+            return Utf8FromWide(path);
+        }
+        path.resize(length);
+    }
+}
+
+enum class TTarget { Missing, Replaceable, Refused };
+
+// What the target is, after its links; for a link, path becomes the file it ends at, so the
+// link keeps pointing at the replaced file. The open asks for the right to delete, which a
+// program holding the file open without delete sharing denies, as the rename would later.
+TTarget InspectTarget(std::string& path)
+{
+    const std::wstring wide = Wide(path);
+    if (wide.empty() || NamesADevice(wide))
+        return TTarget::Refused;
+    const HANDLE handle = ::CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TTarget::Missing : TTarget::Refused;
+    }
+    BY_HANDLE_FILE_INFORMATION info {};
+    TTarget target = TTarget::Refused;
+    if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info) &&
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0) {
+        target = TTarget::Replaceable;
+        const DWORD nameAttributes = ::GetFileAttributesW(wide.c_str());
+        if (nameAttributes != INVALID_FILE_ATTRIBUTES && (nameAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            path = FinalPath(handle);
+            if (path.empty())
+                target = TTarget::Refused;
+        }
+    }
+    ::CloseHandle(handle);
+    return target;
+}
+
+// At most 255 UTF-16 units make one name; the stem is cut on a character boundary to leave
+// room for the dot in front and the number and ".tmp" behind.
+std::string TempStem(const std::string& targetPath)
+{
+    constexpr std::size_t MaxStemBytes = 255 - 15;
+    std::string stem = ExtractFileName(targetPath);
+    if (stem.size() > MaxStemBytes) {
+        std::size_t cut = MaxStemBytes;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
+            --cut;
+        stem.resize(cut);
+    }
+    return stem;
+}
+
+bool MarkForDeletion(HANDLE handle, bool deleteOnClose)
+{
+    FILE_DISPOSITION_INFO disposition {};
+    disposition.DeleteFile = deleteOnClose ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+}  // namespace
+
+TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(fileName), targetPath_(fileName)
+{
+    if (ExtractFileName(fileName).empty() || InspectTarget(targetPath_) == TTarget::Refused)
+        throw EFCreateError(fileName_);
+
+    const std::string start = ExtractFilePath(targetPath_) + "." + TempStem(targetPath_) + ".";
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = start + std::to_string(random() % 1000000000) + ".tmp";
+        const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            file_.handle_ = reinterpret_cast<std::intptr_t>(handle);
+            tempPath_ = path;
+            if (!MarkForDeletion(handle, true))
+                throw EFCreateError(fileName_);
+            return;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    throw EFCreateError(fileName_);
+}
+
+TReplaceFileStream::~TReplaceFileStream()
+{
+    // A new file still marked for deletion goes when its handle closes; one unmarked by a
+    // Commit that failed after that is removed here.
+    if (file_.handle_ != -1) {
+        MarkForDeletion(Handle(file_.handle_), true);
+        ::CloseHandle(Handle(file_.handle_));
+        file_.handle_ = -1;
+    }
+    if (!committed_ && !tempPath_.empty())
+        ::DeleteFileW(Wide(tempPath_).c_str());
+}
+
+std::string TReplaceFileStream::TargetFolder() const
+{
+    return ExtractFilePath(targetPath_);
+}
+
+// The move is written through already, so there is nothing left to make durable.
+void SyncFolder(const std::string&) {}
+
+void TReplaceFileStream::Commit(TRenameSync)
+{
+    std::string target = targetPath_;
+    if (InspectTarget(target) == TTarget::Refused || target != targetPath_)
+        throw EFCreateError(fileName_);
+    const HANDLE handle = Handle(file_.handle_);
+    const DWORD oldAttributes = ::GetFileAttributesW(Wide(targetPath_).c_str());
+    if (oldAttributes != INVALID_FILE_ATTRIBUTES && (oldAttributes & KeptAttributes) != 0) {
+        FILE_BASIC_INFO basic {};  // zero times and attributes: left as they are
+        basic.FileAttributes = oldAttributes & KeptAttributes;
+        if (!::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic))
+            throw EFCreateError(fileName_);
+    }
+    file_.Flush();
+    if (!MarkForDeletion(handle, false))
+        throw EFCreateError(fileName_);
+    ::CloseHandle(handle);
+    file_.handle_ = -1;
+    if (!::MoveFileExW(Wide(tempPath_).c_str(), Wide(targetPath_).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw EFCreateError(fileName_);
+    committed_ = true;
+}
+
+}  // namespace fw
