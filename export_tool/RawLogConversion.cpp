@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -124,8 +125,8 @@ void NameFailures(bool split, const std::string& fileName, const Write& write)
 TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device,
                                  const std::string& outputFileName, const TConversionOptions& options)
 {
-    fw::TFileStream source(sourceFileName, fw::TFileMode::OpenReadShareDenyNone);
-    TRawLogReader log(source, options.Split ? std::numeric_limits<std::uint64_t>::max() : options.WordLimit);
+    auto source = std::make_unique<fw::TFileStream>(sourceFileName, fw::TFileMode::OpenReadShareDenyNone);
+    TRawLogReader log(*source, options.Split ? std::numeric_limits<std::uint64_t>::max() : options.WordLimit);
     TConversionSummary summary;
     summary.WordsLeftOut = log.WordsInFile() - log.WordCount();
     RefuseToLoseWords(sourceFileName, outputFileName, summary.WordsLeftOut);
@@ -155,6 +156,10 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
             } catch (...) {
                 nextFailure = std::current_exception();
             }
+            // Read to its end: closed before the last file is committed, so that the output
+            // may replace the source itself also where an open file cannot be replaced.
+            if (!part.Next)
+                source.reset();
             output.Commit(renameSync);
             if (renameSync == fw::TReplaceFileStream::TRenameSync::Later)
                 folderSyncs.Add(output.TargetFolder());

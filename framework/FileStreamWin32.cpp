@@ -52,7 +52,9 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
 {
     switch (mode) {
     case TFileMode::OpenReadShareDenyNone:
-        handle_ = OpenRegularFile(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        // Delete sharing too, as on POSIX: a conversion may replace the very file it still reads.
+        handle_ = OpenRegularFile(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  OPEN_EXISTING);
         if (handle_ == -1)
             throw EFOpenError(fileName);
         openedSize_ = Size();
