@@ -1,6 +1,6 @@
 #pragma once
-// The one way the command-line programs read their arguments, so that --help and usage
-// errors look and end the same in every program.
+// The one way the programs read their arguments, so that --help, --version and usage errors
+// look and end the same in every program, the windows included.
 
 #include <CLI/CLI.hpp>
 
@@ -9,10 +9,11 @@
 
 namespace fw {
 
-// Parses the arguments for app. Gives nothing when the program is to go on; otherwise the
-// status to exit with: after --help, which prints the usage on standard output, 0 (or
+// Parses the arguments for app, which is given a --version flag. Gives nothing when the
+// program is to go on; otherwise the status to exit with: after --help, which prints the
+// usage on standard output, or --version, which prints "PROGRAM VERSION" there, 0 (or
 // failedStatus when that output cannot be written); after a usage error, which prints
-// "PROGRAM: MESSAGE", a blank line and the usage on standard error, 2. check runs after a
+// "PROGRAM: MESSAGE" and "Try 'PROGRAM --help'." on standard error, 2. check runs after a
 // successful parse and may throw CLI::ParseError for rules the options cannot state.
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv, int failedStatus,
                                     const std::function<void()>& check = nullptr);

@@ -44,6 +44,17 @@ TEST(Application, WithoutATitleTheProgramFileNameIsTheCaption)
     EXPECT_EQ(boxes.Boxes[0].Caption, "framework_gui_tests");
 }
 
+// The reason is the command line's to print; the box keeps the message it always showed.
+TEST(Application, TheBoxShowsAStreamErrorsMessageWithoutItsReason)
+{
+    ErrorBoxRecorder boxes;
+    TApplication::Instance().Guard([] { throw fw::EFOpenError("a.bin", "No such file or directory"); });
+    TApplication::Instance().Guard([] { throw fw::EFCreateError("", "Not a regular file"); });
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[0].Text, "Cannot open file a.bin.");
+    EXPECT_EQ(boxes.Boxes[1].Text, "Cannot create file ");
+}
+
 TEST(Application, MessageBytesThatAreNotTextAreShownNotDropped)
 {
     ErrorBoxRecorder boxes;
