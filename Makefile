@@ -6,42 +6,46 @@
 FUZZ_SECONDS ?=
 CMAKE_FLAGS := $(if $(CI),-DWARNINGS_AS_ERRORS=ON,)
 
-.PHONY: all bootstrap build test unit-tests fuzz-smoke fuzz bench demo screenshots package clean
+.PHONY: all build test unit-tests fuzz-smoke fuzz bench demo screenshots package clean
 
 all: build
 
-bootstrap:
-	@scripts/bootstrap
-
-build: bootstrap
+build:
+	@scripts/bootstrap release
 	cmake --preset release $(CMAKE_FLAGS)
 	cmake --build --preset release
 
-unit-tests: bootstrap
+# The Debian packages are built and checked by lintian once, as one of the tests.
+unit-tests:
+	@scripts/bootstrap test
 	cmake --preset asan $(CMAKE_FLAGS)
 	cmake --build --preset asan
 	ctest --preset asan
 
-fuzz-smoke: bootstrap
+fuzz-smoke:
+	@scripts/bootstrap test
 	scripts/fuzz 30
 
 test: unit-tests fuzz-smoke
 
-fuzz: bootstrap
+fuzz:
+	@scripts/bootstrap test
 	scripts/fuzz $(FUZZ_SECONDS)
 
 bench: build
+	@scripts/bootstrap bench
 	scripts/bench
 
 demo: build
 	scripts/demo
 
 screenshots: build
+	@scripts/bootstrap screenshots
 	scripts/screenshots
 
-package: build
-	scripts/bootstrap dpkg-dev
-	cmake --build --preset release --target package
+package:
+	@scripts/bootstrap package
+	scripts/package $(CMAKE_FLAGS)
 
 clean:
 	rm -rf build

@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     std::vector<std::string> sources;
     app.add_option("SOURCE", sources, "Raw log files (*.bin)")->required();
     app.footer("With -o -, the ADATA bytes go to standard output.\n"
-               "Exit status: 0 all converted, 1 at least one SOURCE failed, 2 usage error.");
+               "Exit status: 0 every SOURCE converted (or skipped), 1 at least one SOURCE failed, 2 usage error.");
 
     const auto usageStatus = fw::ParseCommandLine(app, argc, argv, ExitFailed, [&] {
         if (outputOption->count() != 0 && sources.size() != 1)
