@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,43 @@ TEST(FileStream, CreateFailsWithTheNameAsPassed)
         EXPECT_THAT([&] { fw::TFileStream(name, TFileMode::CreateExclusive); },
                     ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + name)))
             << name;
+}
+
+// The reason beside the message, which the command-line programs print after it.
+TEST(FileStream, EachFailureCarriesTheSystemsReason)
+{
+    TempFolder folder;
+    const std::string fifo = folder.PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("self", folder.PathOf("self"));
+    const struct {
+        const char* Name;
+        std::function<void()> Fail;
+        std::string Reason;
+    } cases[] = {
+        {"missing file", [&] { fw::TFileStream(folder.PathOf("missing.bin"), TFileMode::OpenReadShareDenyNone); },
+         "No such file or directory"},
+        {"folder", [&] { fw::TFileStream(folder.Path().string(), TFileMode::OpenReadShareDenyNone); },
+         "Not a regular file"},
+        {"fifo", [&] { fw::TFileStream(fifo, TFileMode::OpenReadShareDenyNone); }, "Not a regular file"},
+        {"device", [] { fw::TFileStream("/dev/null", TFileMode::OpenReadShareDenyNone); }, "Not a regular file"},
+        {"created in a missing folder", [&] { fw::TFileStream(folder.PathOf("no/x"), TFileMode::CreateExclusive); },
+         "No such file or directory"},
+        {"replacing in a missing folder", [&] { fw::TReplaceFileStream(folder.PathOf("no/x")); },
+         "No such file or directory"},
+        {"replacing a folder", [&] { fw::TReplaceFileStream(folder.Path().string()); }, "Not a regular file"},
+        {"replacing a fifo", [&] { fw::TReplaceFileStream stream(fifo); }, "Not a regular file"},
+        {"replacing a link loop", [&] { fw::TReplaceFileStream(folder.PathOf("self")); },
+         "Too many levels of symbolic links"},
+    };
+    for (const auto& row : cases) {
+        try {
+            row.Fail();
+            ADD_FAILURE() << row.Name << ": no failure";
+        } catch (const fw::EStreamError& error) {
+            EXPECT_EQ(error.Reason(), row.Reason) << row.Name;
+        }
+    }
 }
 
 std::size_t FilesIn(const TempFolder& folder)
