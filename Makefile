@@ -6,54 +6,56 @@
 FUZZ_SECONDS ?=
 CMAKE_FLAGS := $(if $(CI),-DWARNINGS_AS_ERRORS=ON,)
 
-.PHONY: all bootstrap build test unit-tests test-windows fuzz-smoke fuzz bench demo screenshots package \
+.PHONY: all build test unit-tests test-windows fuzz-smoke fuzz bench demo screenshots package \
 	package-windows clean
-
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64
 
 all: build
 
-bootstrap:
-	@scripts/bootstrap
-
-build: bootstrap
+build:
+	@scripts/bootstrap release
 	cmake --preset release $(CMAKE_FLAGS)
 	cmake --build --preset release
 
-unit-tests: bootstrap
+# The Debian packages are built and checked by lintian once, as one of the tests.
+unit-tests:
+	@scripts/bootstrap test
 	cmake --preset asan $(CMAKE_FLAGS)
 	cmake --build --preset asan
 	ctest --preset asan
 
-fuzz-smoke: bootstrap
+fuzz-smoke:
+	@scripts/bootstrap test
 	scripts/fuzz 30
 
 # The Windows programs, cross-built with mingw-w64; their tests run under wine, and the
 # programs are compared with the Linux ones (built by the release preset) on the same inputs.
-test-windows: bootstrap
-	scripts/bootstrap $(WINDOWS_PACKAGES)
+test-windows:
+	@scripts/bootstrap windows
 	scripts/test-windows
 
 test: unit-tests test-windows fuzz-smoke
 
-fuzz: bootstrap
+fuzz:
+	@scripts/bootstrap test
 	scripts/fuzz $(FUZZ_SECONDS)
 
 bench: build
+	@scripts/bootstrap bench
 	scripts/bench
 
 demo: build
 	scripts/demo
 
 screenshots: build
+	@scripts/bootstrap screenshots
 	scripts/screenshots
 
-package: build
-	scripts/bootstrap dpkg-dev
-	cmake --build --preset release --target package
+package:
+	@scripts/bootstrap package
+	scripts/package $(CMAKE_FLAGS)
 
-package-windows: bootstrap
-	scripts/bootstrap $(WINDOWS_PACKAGES)
+package-windows:
+	@scripts/bootstrap windows
 	cmake --preset windows $(CMAKE_FLAGS)
 	cmake --build --preset windows -j2 --target package
 

@@ -1,13 +1,15 @@
 // ambrel-convert: the batch front end of the Ambrel conversion. Converts each raw log named
 // on the command line with the same routine as the window, to the name the window's save
-// dialog would propose or to the one --output gives.
+// dialog would propose, to the one --output gives, or with "-o -" to standard output.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <cstdint>
 #include <iostream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,17 +17,18 @@
 #include "export_tool/RawWordDecoder.h"
 #include "export_tool/SourceDevice.h"
 #include "framework/ConsoleOutput.h"
-#include "framework/ErrorText.h"
 #include "framework/Exception.h"
 #include "framework/FileIdentity.h"
 #include "framework/FileNames.h"
 #include "framework/Platform.h"
+#include "framework/StandardOutputStream.h"
 #include "framework/cli/CommandLine.h"
 
 namespace {
 
 constexpr const char* ProgramName = "ambrel-convert";
 constexpr int ExitFailed = 1;
+constexpr const char* StandardOutputName = "-";
 
 // The outputs this run has written and the source each came from: two sources whose names
 // differ only in their extension map to one output, and the second must not overwrite the
@@ -51,6 +54,23 @@ private:
     std::map<fw::TFileIdentity, std::string> writtenFrom_;
 };
 
+// A derived output name that stands for the source itself (a ".adata" file among the
+// sources, under any of its names) would have the source converted onto itself; only an
+// output the user names may replace the source.
+void RefuseSourceAsDerivedOutput(const std::string& source, const std::string& output)
+{
+    const auto identity = fw::IdentifyFile(source);
+    if (identity && identity == fw::IdentifyFile(output))
+        throw fw::Exception("Not converting " + source + ": its output " + output +
+                            " is the source itself; name the output with --output to convert it in place");
+}
+
+void PrintFileWritten(std::ostream& out, const std::string& source, const std::string& output,
+                      std::uint64_t words, std::uint64_t scans)
+{
+    out << source << " -> " << output << ": " << words << " words, " << scans << " scans\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -67,19 +87,27 @@ int main(int argc, char** argv)
         ->transform(CLI::IsMember(deviceNames, CLI::ignore_case));
     std::string outputName;
     CLI::Option* outputOption = app.add_option(
-        "-o,--output", outputName, "The output file, for a single SOURCE (default: SOURCE with the extension .adata)");
+        "-o,--output", outputName,
+        "The output file, for a single SOURCE (default: SOURCE with the extension .adata); - for standard output");
     bool split = false;
     app.add_flag("-s,--split", split,
                  "Convert every word of a log longer than one file holds, into OUT, then OUT with .2, .3, ... "
                  "before its extension");
+    bool noClobber = false;
+    app.add_flag("-n,--no-clobber", noClobber, "Skip a SOURCE whose output exists already");
     bool verbose = false;
-    app.add_flag("-v,--verbose", verbose, "Print one line per file written: source, output, words, scans");
+    app.add_flag("-v,--verbose", verbose,
+                 "Print one line per file written: source, output, words, scans (on stderr with -o -)");
     std::vector<std::string> sources;
     app.add_option("SOURCE", sources, "Raw log files (*.bin)")->required();
+    app.footer("With -o -, the ADATA bytes go to standard output.\n"
+               "Exit status: 0 every SOURCE converted (or skipped), 1 at least one SOURCE failed, 2 usage error.");
 
     const auto usageStatus = fw::ParseCommandLine(app, argc, argv, ExitFailed, [&] {
         if (outputOption->count() != 0 && sources.size() != 1)
             throw CLI::ValidationError("--output", "allowed only with exactly one SOURCE");
+        if (outputName == StandardOutputName && split)
+            throw CLI::ValidationError("--output", "a split log cannot go to standard output");
     });
     if (usageStatus)
         return *usageStatus;
@@ -87,26 +115,44 @@ int main(int argc, char** argv)
     // The transform has turned the name into the table's own spelling.
     const auto row = std::find(deviceNames.begin(), deviceNames.end(), deviceName) - deviceNames.begin();
     const rawlog::TSourceDevice device = rawlog::SourceDevices[static_cast<std::size_t>(row)].Device;
+    const bool toStandardOutput = outputOption->count() != 0 && outputName == StandardOutputName;
+    // The report of what was written must not mix with the bytes written.
+    std::ostream& report = toStandardOutput ? std::cerr : std::cout;
     int status = 0;
     TWrittenOutputs written;
     for (const std::string& source : sources) {
-        const std::string output = outputOption->count() != 0 ? outputName : fw::ChangeFileExt(source, ".adata");
+        const bool derived = outputOption->count() == 0;
+        const std::string output = derived ? fw::ChangeFileExt(source, ".adata") : outputName;
         rawlog::TConversionOptions options;
         options.Split = split;
         options.OnFileWritten = [&](const rawlog::TFileSummary& file) {
             written.Add(source, file.FileName);
             if (verbose)
-                std::cout << source << " -> " << file.FileName << ": " << file.WordsConverted << " words, "
-                          << file.ScanCount << " scans\n";
+                PrintFileWritten(report, source, file.FileName, file.WordsConverted, file.ScanCount);
         };
         try {
-            written.Check(source, output);
-            const rawlog::TConversionSummary summary = rawlog::ConvertRawLog(source, device, output, options);
+            rawlog::TConversionSummary summary;
+            if (toStandardOutput) {
+                fw::TStandardOutputStream out;
+                summary = rawlog::ConvertRawLog(source, device, out);
+                if (verbose)
+                    PrintFileWritten(report, source, output, summary.WordsConverted, summary.ScanCount);
+            } else {
+                if (noClobber && fw::IdentifyFile(output)) {
+                    std::cerr << ProgramName << ": skipping " << source << ": its output " << output
+                              << " exists\n";
+                    continue;
+                }
+                if (derived)
+                    RefuseSourceAsDerivedOutput(source, output);
+                written.Check(source, output);
+                summary = rawlog::ConvertRawLog(source, device, output, options);
+            }
             if (summary.WordsLeftOut != 0)
-                std::cerr << ProgramName << ": warning: " << source << ": only the first " << rawlog::MaxWords
-                          << " words were converted; " << summary.WordsLeftOut << " words were left out\n";
+                std::cerr << ProgramName << ": warning: " << rawlog::WordsLeftOutNote(source, summary.WordsLeftOut)
+                          << '\n';
         } catch (const std::exception& e) {
-            fw::PrintProgramError(ProgramName, fw::ExceptionMessage(e));
+            fw::PrintProgramError(ProgramName, e);
             status = ExitFailed;
         }
     }

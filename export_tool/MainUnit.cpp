@@ -205,8 +205,12 @@ void TForm1::ConvertButtonClick()
     if (item < 0)
         return;
     const fw::gui::TBusyCursor busy;
-    rawlog::ConvertRawLog(source, rawlog::SourceDevices[static_cast<std::size_t>(item)].Device,
-                          fw::gui::ToFileNameBytes(SaveEm.FileName));
+    const rawlog::TConversionSummary summary = rawlog::ConvertRawLog(
+        source, rawlog::SourceDevices[static_cast<std::size_t>(item)].Device, fw::gui::ToFileNameBytes(SaveEm.FileName));
+    // Data that was not converted must not go unmentioned; the memo is the window's one place
+    // to say so.
+    if (summary.WordsLeftOut != 0)
+        LogMemo->appendPlainText(fw::gui::FromFileNameBytes(rawlog::WordsLeftOutNote(source, summary.WordsLeftOut)) + '.');
 }
 
 int TForm1::SourceDeviceIndex() const

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "export_tool/AdataChunk.h"
 #include "export_tool/AdataParts.h"
@@ -53,9 +54,24 @@ struct TDecoding {
     std::uint32_t WordLimit;
 };
 
-// Writes the file of part: its head, then its packed words block by block, each handed to the
-// device at once so that the sync at the end has little left to wait for.
-void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part, fw::TReplaceFileStream& output)
+// Where the packed words of a block go once written: a new file hands them to its device at
+// once, so that the sync at the end has little left to wait for; a pipe has no such device.
+void StartWriteBack(fw::TReplaceFileStream& output)
+{
+    output.StartWriteBack();
+}
+void StartWriteBack(fw::TStream&) {}
+
+TDecoding DecodingOf(TRawLogReader& log, TSourceDevice device, std::uint32_t wordLimit)
+{
+    const TSourceDeviceModel& model = SourceDeviceModel(device);
+    const bool highBit = model.Layout == TWordLayout::Tamsin && ProbeChannelHighBit(log);
+    return {device, model.Layout, ChannelRuleFor(device, highBit), wordLimit};
+}
+
+// Writes the file of part: its head, then its packed words block by block.
+template <class Output>
+void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part, Output& output)
 {
     auto chunk = NewAdataChunk(decoding.Device);
     SetScanCount(*chunk, part.ScanCount);
@@ -82,7 +98,7 @@ void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part,
                                  return true;
                              });
         output.WriteBuffer(block, WordSize * packed);
-        output.StartWriteBack();
+        StartWriteBack(output);
     }
 }
 
@@ -116,7 +132,7 @@ void NameFailures(bool split, const std::string& fileName, const Write& write)
     } catch (const std::exception& error) {
         if (!split)
             throw;
-        throw fw::EStreamError(fileName + ": " + fw::ExceptionMessage(error));
+        throw fw::EStreamError(fileName + ": " + fw::ExceptionMessage(error), fw::ExceptionReason(error));
     }
 }
 
@@ -131,9 +147,7 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
     summary.WordsLeftOut = log.WordsInFile() - log.WordCount();
     RefuseToLoseWords(sourceFileName, outputFileName, summary.WordsLeftOut);
 
-    const TSourceDeviceModel& model = SourceDeviceModel(device);
-    const bool highBit = model.Layout == TWordLayout::Tamsin && ProbeChannelHighBit(log);
-    const TDecoding decoding{device, model.Layout, ChannelRuleFor(device, highBit), options.WordLimit};
+    const TDecoding decoding = DecodingOf(log, device, options.WordLimit);
 
     // The renames of a split conversion are made durable together, at the end or on failure.
     const auto renameSync =
@@ -176,6 +190,23 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
             return summary;
         part = *next;
     }
+}
+
+TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device, fw::TStream& output,
+                                 std::uint32_t wordLimit)
+{
+    fw::TFileStream source(sourceFileName, fw::TFileMode::OpenReadShareDenyNone);
+    TRawLogReader log(source, wordLimit);
+    const TDecoding decoding = DecodingOf(log, device, wordLimit);
+    const TPart part = PlanPart(log, {}, decoding.Layout, decoding.Rule, decoding.WordLimit);
+    WritePart(log, decoding, part, output);
+    return {part.WordCount, part.ScanCount, log.WordsInFile() - log.WordCount(), 1};
+}
+
+std::string WordsLeftOutNote(const std::string& sourceFileName, std::uint64_t wordsLeftOut)
+{
+    return sourceFileName + ": only the first " + std::to_string(MaxWords) + " words were converted; " +
+           std::to_string(wordsLeftOut) + " words were left out";
 }
 
 }  // namespace rawlog

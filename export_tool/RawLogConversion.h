@@ -7,6 +7,7 @@
 
 #include "export_tool/RawWordDecoder.h"
 #include "export_tool/SourceDevice.h"
+#include "framework/Streams.h"
 
 namespace rawlog {
 
@@ -46,5 +47,15 @@ struct TConversionSummary {
 // written before it stay, and the message names the one that failed.
 TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device,
                                  const std::string& outputFileName, const TConversionOptions& options = {});
+
+// Converts the source's first wordLimit words into one ADATA file written to output as it is
+// made (standard output, say), from its position on and without seeking. The source is never
+// replaced here, so nothing is refused; the summary tells of the words left out.
+TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device, fw::TStream& output,
+                                 std::uint32_t wordLimit = MaxWords);
+
+// What is said of a conversion that left words out: "SOURCE: only the first 8388608 words
+// were converted; N words were left out", the command line's warning and the window's note.
+std::string WordsLeftOutNote(const std::string& sourceFileName, std::uint64_t wordsLeftOut);
 
 }  // namespace rawlog

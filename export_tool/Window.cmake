@@ -6,7 +6,7 @@ add_library(ambrel_window
 target_link_libraries(ambrel_window PUBLIC rawlog framework_gui)
 
 add_executable(ambrel AmbrelMain.cpp)
-target_link_libraries(ambrel PRIVATE ambrel_window)
+target_link_libraries(ambrel PRIVATE ambrel_window framework_cli)
 
 add_unit_tests(ambrel_window_tests GUI
   SOURCES

@@ -12,6 +12,11 @@ void PrintProgramError(std::string_view program, std::string_view message)
     std::cerr << program << ": " << ErrorBoxText(message) << '\n';
 }
 
+void PrintProgramError(std::string_view program, const std::exception& error)
+{
+    PrintProgramError(program, ExceptionMessageWithReason(error));
+}
+
 int FinishOutput(std::string_view program, int status, int failedStatus)
 {
     if (!std::cout.flush()) {

@@ -3,11 +3,14 @@
 // the error-box full stop, and a standard output that could not take what was printed
 // counted as a failure, since what a program prints is its result.
 
+#include <exception>
 #include <string_view>
 
 namespace fw {
 
 void PrintProgramError(std::string_view program, std::string_view message);
+// The failure's message with its reason (ExceptionMessageWithReason).
+void PrintProgramError(std::string_view program, const std::exception& error);
 
 // status when everything printed reached standard output; otherwise the write error is
 // reported and failedStatus given.

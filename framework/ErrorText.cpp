@@ -23,6 +23,19 @@ std::string ExceptionMessage(const std::exception& error)
     return error.what();
 }
 
+std::string ExceptionReason(const std::exception& error)
+{
+    if (const auto* stream = dynamic_cast<const EStreamError*>(&error))
+        return stream->Reason();
+    return {};
+}
+
+std::string ExceptionMessageWithReason(const std::exception& error)
+{
+    const std::string reason = ExceptionReason(error);
+    return reason.empty() ? ExceptionMessage(error) : ExceptionMessage(error) + ": " + reason;
+}
+
 std::string DefaultApplicationTitle(std::string_view programFileName, std::string_view delimiters)
 {
     std::string title = ExtractFileName(programFileName, delimiters);

@@ -19,6 +19,14 @@ std::string ErrorBoxText(std::string_view message);
 // of fw::EOutOfMemory; what() for any other.
 std::string ExceptionMessage(const std::exception& error);
 
+// The reason a stream error carries beside its message; empty for any other exception.
+std::string ExceptionReason(const std::exception& error);
+
+// What the command-line programs say of a failure: the message, then ": " and the reason
+// when there is one ("Cannot open file a.bin: No such file or directory"). The error box
+// shows ExceptionMessage alone.
+std::string ExceptionMessageWithReason(const std::exception& error);
+
 // The title of a program that sets none: its file name without folder, cut before the first
 // full stop, every character after the first in lower case.
 std::string DefaultApplicationTitle(std::string_view programFileName,

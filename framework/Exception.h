@@ -21,23 +21,31 @@ private:
     std::string message_;
 };
 
+// A stream failure. Beside the message it may carry the reason the system gave (its own
+// words for the error, or "Not a regular file"): the command-line programs print it after the
+// message, while the error box shows the message alone, as it always has.
 class EStreamError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EStreamError(std::string message, std::string reason = {})
+        : Exception(std::move(message)), reason_(std::move(reason)) {}
+    const std::string& Reason() const noexcept { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // A file cannot be opened: "Cannot open file NAME", NAME as passed.
 class EFOpenError : public EStreamError {
 public:
-    explicit EFOpenError(std::string_view fileName)
-        : EStreamError("Cannot open file " + std::string(fileName)) {}
+    explicit EFOpenError(std::string_view fileName, std::string reason = {})
+        : EStreamError("Cannot open file " + std::string(fileName), std::move(reason)) {}
 };
 
 // A file cannot be created: "Cannot create file NAME".
 class EFCreateError : public EStreamError {
 public:
-    explicit EFCreateError(std::string_view fileName)
-        : EStreamError("Cannot create file " + std::string(fileName)) {}
+    explicit EFCreateError(std::string_view fileName, std::string reason = {})
+        : EStreamError("Cannot create file " + std::string(fileName), std::move(reason)) {}
 };
 
 // An exact read came up short.

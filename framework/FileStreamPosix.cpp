@@ -7,6 +7,7 @@
 
 #include "framework/Exception.h"
 #include "framework/Streams.h"
+#include "framework/SystemErrorText.h"
 
 namespace fw {
 
@@ -23,11 +24,16 @@ int OpenExistingRegularFile(const std::string& fileName)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return -1;
+        throw EFOpenError(fileName, LastSystemErrorText());
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const std::string reason = LastSystemErrorText();
         ::close(fd);
-        return -1;
+        throw EFOpenError(fileName, reason);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw EFOpenError(fileName, std::string(NotRegularFileReason));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
@@ -40,15 +46,13 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
     switch (mode) {
     case TFileMode::OpenReadShareDenyNone:
         handle_ = OpenExistingRegularFile(fileName);
-        if (handle_ < 0)
-            throw EFOpenError(fileName);
         openedSize_ = Size();
         break;
     case TFileMode::CreateExclusive:
         // POSIX has no mandatory share modes, so "shared with nobody" cannot be enforced here.
         handle_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (handle_ < 0)
-            throw EFCreateError(fileName);
+            throw EFCreateError(fileName, LastSystemErrorText());
         break;
     }
 }

@@ -11,6 +11,7 @@
 #include "framework/Exception.h"
 #include "framework/FileNames.h"
 #include "framework/ReplaceFileStream.h"
+#include "framework/SystemErrorText.h"
 
 namespace fw {
 
@@ -27,7 +28,7 @@ int Fd(std::intptr_t handle)
 
 // The path a chain of symbolic links ends at; the path itself when it is no link. A dangling
 // link gives the name it points to, so the new file appears where the link expects it. A
-// chain that does not end (a loop) gives nothing.
+// chain that does not end (a loop) gives nothing, with errno set as the kernel would.
 std::optional<std::string> FollowLinks(std::string path)
 {
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
@@ -41,6 +42,7 @@ std::optional<std::string> FollowLinks(std::string path)
         target.resize(static_cast<std::size_t>(length));
         path = target.front() == '/' ? target : ExtractFilePath(path, "/") + target;
     }
+    errno = ELOOP;
     return std::nullopt;
 }
 
@@ -116,8 +118,10 @@ bool LinkUnnamedFile(int fd, const std::string& path)
 TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(fileName)
 {
     const std::optional<std::string> target = FollowLinks(fileName);
-    if (!target || ExtractFileName(*target, "/").empty() || IsExistingNonRegularFile(*target))
-        throw EFCreateError(fileName_);
+    if (!target)
+        throw EFCreateError(fileName_, LastSystemErrorText());
+    if (ExtractFileName(*target, "/").empty() || IsExistingNonRegularFile(*target))
+        throw EFCreateError(fileName_, std::string(NotRegularFileReason));
     targetPath_ = *target;
 
     file_.handle_ = OpenUnnamedFile(ExtractFilePath(targetPath_, "/"));
@@ -128,7 +132,7 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
         return file_.handle_ >= 0;
     });
     if (!named)
-        throw EFCreateError(fileName_);
+        throw EFCreateError(fileName_, LastSystemErrorText());
     tempPath_ = *named;
 }
 
@@ -163,7 +167,7 @@ void TReplaceFileStream::Commit(TRenameSync renameSync)
         mode = old.st_mode & 07777;
     }
     if (::fchmod(fd, mode) != 0)
-        throw EFCreateError(fileName_);
+        throw EFCreateError(fileName_, LastSystemErrorText());
     file_.Flush();
 
     if (tempPath_.empty()) {
@@ -171,11 +175,11 @@ void TReplaceFileStream::Commit(TRenameSync renameSync)
             return LinkUnnamedFile(fd, path);
         });
         if (!named)
-            throw EFCreateError(fileName_);
+            throw EFCreateError(fileName_, LastSystemErrorText());
         tempPath_ = *named;
     }
     if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
-        throw EFCreateError(fileName_);
+        throw EFCreateError(fileName_, LastSystemErrorText());
     committed_ = true;
     if (renameSync == TRenameSync::Now)
         SyncFolder(TargetFolder());

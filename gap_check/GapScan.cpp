@@ -70,8 +70,10 @@ std::int64_t ScanWords(fw::TStream& stream, const TGapScanEvents& events)
     TBlockReader reader(stream, wordCount, events);
 
     const std::uint32_t first = reader.ReadWord(0);
-    if (first != 0)
+    if (first != 0) {
+        Notify(events.OnFirstValue, first);
         Notify(events.OnLine, FirstValueLine(static_cast<std::int32_t>(first)));
+    }
 
     std::uint32_t previous = first;
     std::int64_t index = 1;
@@ -83,9 +85,12 @@ std::int64_t ScanWords(fw::TStream& stream, const TGapScanEvents& events)
             break;
         const std::uint32_t word = reader.ReadWord(index);
         const std::uint32_t expected = previous + 1;
-        if (word != expected)
-            Notify(events.OnLine, GapLine(static_cast<std::uint64_t>(index), static_cast<std::int32_t>(word - expected),
-                                          static_cast<std::int32_t>(previous), static_cast<std::int32_t>(word)));
+        if (word != expected) {
+            const auto gap = static_cast<std::int32_t>(word - expected);
+            Notify(events.OnGap, static_cast<std::uint64_t>(index), gap, previous, word);
+            Notify(events.OnLine, GapLine(static_cast<std::uint64_t>(index), gap, static_cast<std::int32_t>(previous),
+                                          static_cast<std::int32_t>(word)));
+        }
         previous = word;
         ++index;
     }

@@ -23,6 +23,10 @@ struct TGapScanEvents {
     std::function<void(std::int64_t index)> OnBlock;
     // Each report line, without a line terminator, in report order.
     std::function<void(const std::string& text)> OnLine;
+    // The facts of the first-value and gap lines as numbers, each just before its line, for
+    // a report that is not text.
+    std::function<void(std::uint32_t firstWord)> OnFirstValue;
+    std::function<void(std::uint64_t index, std::int32_t gap, std::uint32_t previousWord, std::uint32_t word)> OnGap;
 };
 
 // Scans the file fileName, read only and shared with every other program. Throws EFOpenError

@@ -123,6 +123,12 @@ TMainForm::TMainForm()
 // Everything the window needs is built with it.
 void TMainForm::FormCreate() {}
 
+void TMainForm::ScanFileGiven(const QString& fileName)
+{
+    SourceEdit->setText(fileName);
+    GoButtonClick();
+}
+
 void TMainForm::GoButtonClick()
 {
     ResultMemo->clear();

@@ -26,6 +26,10 @@ public:
     // the failure found it, the lines so far and the bar visible, and goes on to the error box.
     void GoButtonClick();
 
+    // The file the program was started with ("Open with", a desktop entry): named in
+    // SourceEdit and scanned at once, as if typed and "Go" clicked.
+    void ScanFileGiven(const QString& fileName);
+
     // In this order, which is also the order of the window's children.
     QPlainTextEdit* const ResultMemo;
     QGroupBox* const GroupBox1;

@@ -4,7 +4,7 @@ add_library(sorvane_window MainUnit.cpp)
 target_link_libraries(sorvane_window PUBLIC gapscan framework_gui)
 
 add_executable(sorvane SorvaneMain.cpp)
-target_link_libraries(sorvane PRIVATE sorvane_window)
+target_link_libraries(sorvane PRIVATE sorvane_window framework_cli)
 
 add_unit_tests(sorvane_window_tests GUI
   SOURCES

@@ -10,7 +10,6 @@
 #include "container/diffdump/ChunkJson.h"
 #include "container/diffdump/ChunkListing.h"
 #include "framework/ConsoleOutput.h"
-#include "framework/ErrorText.h"
 #include "framework/Exception.h"
 #include "framework/Platform.h"
 #include "framework/cli/CommandLine.h"
@@ -38,7 +37,7 @@ int main(int argc, char** argv)
         const auto chunk = diffchunks::TDIFFChunk::CreateFromFile(fileName);
         std::cout << (json ? diffdump::ChunkJson(*chunk) + '\n' : diffdump::ChunkListing(*chunk));
     } catch (const std::exception& e) {
-        fw::PrintProgramError(ProgramName, fw::ExceptionMessage(e));
+        fw::PrintProgramError(ProgramName, e);
         return ExitFailed;
     }
     return fw::FinishOutput(ProgramName, 0, ExitFailed);

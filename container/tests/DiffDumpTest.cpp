@@ -85,8 +85,10 @@ TEST_F(DiffDumpTest, ReportsAFileThatFailsToLoad)
         {"bad file", bad,
          "diffdump: Claimed payload was 10 bytes, but only 0 bytes were available. (During load of ADATA "
          "chunk.)\n"},
-        {"missing file", missing, "diffdump: Cannot open file " + missing + ".\n"},
-        {"folder", folder.Path().string(), "diffdump: Cannot open file " + folder.Path().string() + ".\n"},
+        {"missing file", missing, "diffdump: Cannot open file " + missing + ": No such file or directory.\n"},
+        {"folder", folder.Path().string(),
+         "diffdump: Cannot open file " + folder.Path().string() + ": Not a regular file.\n"},
+        {"device", "/dev/null", "diffdump: Cannot open file /dev/null: Not a regular file.\n"},
     };
     for (const auto& c : cases) {
         const TProgramRun run = Run({c.File});
@@ -104,24 +106,31 @@ TEST_F(DiffDumpTest, KeepsTheNulBytesOfATagInTheMessage)
               "chunk.)\n"s);
 }
 
-TEST_F(DiffDumpTest, AnswersUsageErrorsWithTheUsageOnStderr)
+TEST_F(DiffDumpTest, AnswersUsageErrorsWithOneLineAndAPointerToHelp)
 {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"--frobnicate", "x.diff"}, {"a.diff", "b.diff"}}) {
-        const TProgramRun run = Run(arguments);
-        EXPECT_EQ(run.Status, 2) << arguments.size();
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string FirstLine;
+    } cases[] = {
+        {{}, "diffdump: FILE is required"},
+        {{"--frobnicate", "x.diff"}, "diffdump: The following argument was not expected: --frobnicate"},
+        {{"a.diff", "b.diff"}, "diffdump: The following argument was not expected: b.diff"},
+    };
+    for (const auto& row : cases) {
+        const TProgramRun run = Run(row.Arguments);
+        EXPECT_EQ(run.Status, 2) << row.FirstLine;
         EXPECT_EQ(run.Out, "");
-        EXPECT_THAT(run.Err, HasSubstr("Usage: diffdump [OPTIONS] FILE"));
+        EXPECT_EQ(run.Err, row.FirstLine + "\nTry 'diffdump --help'.\n");
     }
 }
 
 TEST_F(DiffDumpTest, PrintsTheUsageForHelp)
 {
-    const TProgramRun run = Run({"--help"});
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_THAT(run.Out, StartsWith("Prints the tree of DIFF chunks at the start of FILE."));
-    EXPECT_THAT(run.Out, HasSubstr("--json"));
-    EXPECT_EQ(run.Err, "");
+    const TProgramRun help = Run({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_THAT(help.Out, StartsWith("Prints the tree of DIFF chunks at the start of FILE."));
+    EXPECT_THAT(help.Out, HasSubstr("--json"));
+    EXPECT_EQ(help.Err, "");
 }
 
 TEST_F(DiffDumpTest, TakesAFileNameWithAQuoteInIt)

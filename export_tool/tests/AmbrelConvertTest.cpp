@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -111,7 +113,7 @@ TEST_F(AmbrelConvertTest, BatchGoesOnPastAFailingSourceAndExits1)
     const TRun run = Run({"-d", "Tamsin-8", "a.bin", "missing.bin", "c.bin"});
 
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "ambrel-convert: Cannot open file missing.bin.\n");
+    EXPECT_EQ(run.Err, "ambrel-convert: Cannot open file missing.bin: No such file or directory.\n");
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"a.bin", "a.adata", "c.bin", "c.adata"}));
 }
 
@@ -186,7 +188,7 @@ struct TUsageCase {
     std::string FirstLine;
 };
 
-TEST_F(AmbrelConvertTest, UsageErrorsPrintUsageAndExit2)
+TEST_F(AmbrelConvertTest, UsageErrorsPrintOneLineAndExit2)
 {
     folder.Write("a.bin", kestrelLog);
     folder.Write("b.bin", kestrelLog);
@@ -200,25 +202,131 @@ TEST_F(AmbrelConvertTest, UsageErrorsPrintUsageAndExit2)
          "ambrel-convert: --output: allowed only with exactly one SOURCE"},
         {"unknown option", {"-d", "Kestrel", "--fast", "a.bin"},
          "ambrel-convert: The following argument was not expected: --fast"},
+        {"split log to standard output", {"-d", "Kestrel", "--split", "-o", "-", "a.bin"},
+         "ambrel-convert: --output: a split log cannot go to standard output"},
     };
     for (const TUsageCase& row : cases) {
         SCOPED_TRACE(row.Name);
         const TRun run = Run(row.Arguments);
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Out, "");
-        EXPECT_THAT(run.Err, StartsWith(row.FirstLine + "\n"));
-        EXPECT_THAT(run.Err, HasSubstr("Usage: ambrel-convert"));
+        EXPECT_EQ(run.Err, row.FirstLine + "\nTry 'ambrel-convert --help'.\n");
         EXPECT_EQ(FolderContents(), (std::set<std::string>{"a.bin", "b.bin"}));
     }
 }
 
 TEST_F(AmbrelConvertTest, HelpPrintsUsageOnStdout)
 {
-    const TRun run = Run({"--help"});
+    const TRun help = Run({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_THAT(help.Out, HasSubstr("Usage: ambrel-convert"));
+    EXPECT_THAT(help.Out, HasSubstr("{Kestrel,Tamsin-8,Tamsin-16}"));
+    EXPECT_THAT(help.Out, HasSubstr("--no-clobber"));
+    EXPECT_EQ(help.Err, "");
+}
+
+// Each file failure says why, in the system's words, after the message the window shows.
+TEST_F(AmbrelConvertTest, FileFailuresGiveTheSystemsReason)
+{
+    folder.Write("a.bin", kestrelLog);
+    folder.Write("locked.bin", kestrelLog);
+    fs::permissions(folder.PathOf("locked.bin"), fs::perms::none);
+    fs::create_directory(folder.PathOf("logs.bin"));
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        std::string Err;
+        bool NeedsNonRoot = false;
+    };
+    const std::vector<TCase> cases = {
+        {"missing source", {"-d", "Kestrel", "missing.bin"},
+         "ambrel-convert: Cannot open file missing.bin: No such file or directory.\n"},
+        {"folder as source", {"-d", "Kestrel", "logs.bin"},
+         "ambrel-convert: Cannot open file logs.bin: Not a regular file.\n"},
+        {"device as source", {"-d", "Kestrel", "-o", "null.adata", "/dev/null"},
+         "ambrel-convert: Cannot open file /dev/null: Not a regular file.\n"},
+        {"unreadable source", {"-d", "Kestrel", "locked.bin"},
+         "ambrel-convert: Cannot open file locked.bin: Permission denied.\n", true},
+        {"output in a missing folder", {"-d", "Kestrel", "-o", "none/out.adata", "a.bin"},
+         "ambrel-convert: Cannot create file none/out.adata: No such file or directory.\n"},
+        {"folder as output", {"-d", "Kestrel", "-o", "logs.bin", "a.bin"},
+         "ambrel-convert: Cannot create file logs.bin: Not a regular file.\n"},
+        {"device as output", {"-d", "Kestrel", "-o", "/dev/null", "a.bin"},
+         "ambrel-convert: Cannot create file /dev/null: Not a regular file.\n"},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        if (row.NeedsNonRoot && fw::testing::ReadsEveryFile())
+            continue;  // root reads any file
+        const TRun run = Run(row.Arguments);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, row.Err);
+    }
+    fs::permissions(folder.PathOf("locked.bin"), fs::perms::owner_all);
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"a.bin", "locked.bin", "logs.bin"}));
+}
+
+// "ambrel-convert -d kestrel *" in a folder of logs and their conversions must not convert
+// each .adata file onto itself; a name the user gives still may.
+TEST_F(AmbrelConvertTest, ADerivedOutputThatIsTheSourceIsRefusedAndTheOthersGoOn)
+{
+    const std::string earlier = AdataBytes(kestrelLog, sdKestrel);
+    folder.Write("a.bin", kestrelLog);
+    folder.Write("a.adata", earlier);
+    folder.Write("b.bin", tamsinLog);
+    fs::create_symlink("a.adata", folder.PathOf("link.adata"));
+
+    const TRun run = Run({"-d", "Kestrel", "a.adata", "b.bin", "./link.adata"});
+
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err,
+              "ambrel-convert: Not converting a.adata: its output a.adata is the source itself; name the output "
+              "with --output to convert it in place.\n"
+              "ambrel-convert: Not converting ./link.adata: its output ./link.adata is the source itself; name the "
+              "output with --output to convert it in place.\n");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("a.adata")), earlier);
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("b.adata")), AdataBytes(tamsinLog, sdKestrel));
+
+    const TRun inPlace = Run({"-d", "Kestrel", "-o", "a.adata", "a.adata"});
+    EXPECT_EQ(inPlace.Status, 0);
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("a.adata")), AdataBytes(earlier, sdKestrel));
+}
+
+TEST_F(AmbrelConvertTest, NoClobberSkipsSourcesWhoseOutputExists)
+{
+    folder.Write("a.bin", kestrelLog);
+    folder.Write("a.adata", "kept");
+    folder.Write("b.bin", kestrelLog);
+    folder.Write("c.bin", kestrelLog);
+    folder.Write("out.dat", "kept too");
+
+    const TRun run = Run({"-n", "-d", "Kestrel", "a.bin", "b.bin"});
     EXPECT_EQ(run.Status, 0);
-    EXPECT_THAT(run.Out, HasSubstr("Usage: ambrel-convert"));
-    EXPECT_THAT(run.Out, HasSubstr("{Kestrel,Tamsin-8,Tamsin-16}"));
-    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Err, "ambrel-convert: skipping a.bin: its output a.adata exists\n");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("a.adata")), "kept");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("b.adata")), AdataBytes(kestrelLog, sdKestrel));
+
+    const TRun named = Run({"--no-clobber", "-d", "Kestrel", "-o", "out.dat", "c.bin"});
+    EXPECT_EQ(named.Status, 0);
+    EXPECT_EQ(named.Err, "ambrel-convert: skipping c.bin: its output out.dat exists\n");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("out.dat")), "kept too");
+}
+
+TEST_F(AmbrelConvertTest, DashOutputWritesTheAdataBytesToStandardOutput)
+{
+    folder.Write("t.bin", tamsinLog);
+    const TRun run = Run({"-v", "-d", "Tamsin-8", "-o", "-", "t.bin"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, AdataBytes(tamsinLog, sdTamsin8));
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"t.bin"}));
+    // The same words and scans as a conversion into a file.
+    const TRun toFile = Run({"-v", "-d", "Tamsin-8", "t.bin"});
+    std::string expected = toFile.Out;
+    EXPECT_EQ(run.Err, expected.replace(expected.find("t.adata"), 7, "-"));
+
+    const TRun full = Run({"-d", "Tamsin-8", "-o", "-", "t.bin"}, OutputRefused());
+    EXPECT_EQ(full.Status, 1);
+    EXPECT_EQ(full.Err, "ambrel-convert: Stream write error.\n");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 
 #include "export_tool/MessageFontSize.h"
 #include "export_tool/RawLogConversion.h"
+#include "export_tool/RawWordDecoder.h"
 #include "export_tool/SourceDevice.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/FileNames.h"
@@ -210,6 +211,24 @@ TEST_F(AmbrelWindow, EnterInTheSourceBoxConvertsTheUnquotedFileIntoTheChosenFile
     EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"run1.bin", "chosen.adata"}));
     EXPECT_TRUE(boxes.Boxes.empty());
     ExpectWindowAsBefore(quoted, 2);
+}
+
+// The words past one file's limit are not converted; the memo is where the window says so.
+TEST_F(AmbrelWindow, AConversionThatLeftWordsOutSaysHowManyInTheMemo)
+{
+    const std::string big = folder.Write("big.bin", std::string(4 * rawlog::MaxWords + 4 * 3 + 2, '\0'));
+    window->SourceFNEdit->setText(FromFileNameBytes(big));
+    dialogs.Confirm(FromFileNameBytes(folder.PathOf("big.adata")));
+    window->ConvertButton->click();
+    dialogs.Confirm(FromFileNameBytes(folder.PathOf("small.adata")));
+    window->SourceFNEdit->setText(FromFileNameBytes(source));
+    window->ConvertButton->click();
+
+    EXPECT_TRUE(boxes.Boxes.empty());
+    EXPECT_EQ(window->LogMemo->toPlainText(),
+              InstructionText + "\n" + FromFileNameBytes(big) +
+                  ": only the first 8388608 words were converted; 3 words were left out.");
+    EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"run1.bin", "big.bin", "big.adata", "small.adata"}));
 }
 
 TEST_F(AmbrelWindow, EachDeviceItemConvertsWithItsDevice)

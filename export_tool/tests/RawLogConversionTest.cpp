@@ -96,6 +96,29 @@ TEST_F(RawLogConversionTest, ReadsNoMoreThanTheWordLimitOfALargerSource)
     EXPECT_EQ(fw::testing::TempFolder::Read(output), AdataBytes(large, sdKestrel));
 }
 
+// A stream (standard output) gets the bytes a file would hold, up to the word limit, and the
+// same summary.
+TEST_F(RawLogConversionTest, AStreamGetsTheBytesOfTheFileAndTheSameSummary)
+{
+    const std::string source = folder.Write("log.bin", raw + raw);
+    for (const std::uint32_t limit : {static_cast<std::uint32_t>(MaxWords), std::uint32_t{5}}) {
+        SCOPED_TRACE(limit);
+        const std::string output = folder.PathOf("log.adata");
+        TConversionOptions options;
+        options.WordLimit = limit;
+        const TConversionSummary toFile = ConvertRawLog(source, sdTamsin8, output, options);
+        fw::TStringStream stream;
+        const TConversionSummary toStream = ConvertRawLog(source, sdTamsin8, stream, limit);
+
+        EXPECT_EQ(stream.DataString(), fw::testing::TempFolder::Read(output));
+        EXPECT_EQ(toStream.WordsConverted, toFile.WordsConverted);
+        EXPECT_EQ(toStream.ScanCount, toFile.ScanCount);
+        EXPECT_EQ(toStream.WordsLeftOut, toFile.WordsLeftOut);
+        EXPECT_EQ(toStream.WordsLeftOut, limit == MaxWords ? 0u : 3u);
+        EXPECT_EQ(toStream.FilesWritten, 1u);
+    }
+}
+
 TEST_F(RawLogConversionTest, ASourceWithWordsPastTheLimitIsNeverReplacedByItsConversion)
 {
     const std::string large = std::string(4 * MaxWords, '\x01') + WordBytes({7, 8}) + "\x09";

@@ -17,15 +17,20 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv, int fa
     std::vector<char*> pointers;
     for (std::string& argument : arguments)
         pointers.push_back(argument.data());
+    app.set_version_flag("--version", app.get_name() + " " + PROJECT_VERSION_TEXT,
+                         "Print the program's name and version and exit");
     try {
         app.parse(static_cast<int>(pointers.size()), pointers.data());
         if (check)
             check();
+    } catch (const CLI::CallForVersion& version) {
+        std::cout << version.what() << '\n';
+        return FinishOutput(app.get_name(), 0, failedStatus);
     } catch (const CLI::Success&) {
         std::cout << app.help();
         return FinishOutput(app.get_name(), 0, failedStatus);
     } catch (const CLI::ParseError& error) {
-        std::cerr << app.get_name() << ": " << error.what() << "\n\n" << app.help();
+        std::cerr << app.get_name() << ": " << error.what() << "\nTry '" << app.get_name() << " --help'.\n";
         return 2;
     }
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "framework/gui/Application.h"
 
+#include <QTimer>
+
 #include <stdexcept>
 
 #include "framework/ErrorText.h"
@@ -51,10 +53,12 @@ std::string TApplication::ExeName() const
     return ProgramFileName();
 }
 
-int TApplication::Run()
+int TApplication::Run(const std::function<void()>& onShown)
 {
     if (mainForm_)
         mainForm_->show();
+    if (onShown)
+        QTimer::singleShot(0, &qt_, [this, onShown] { Guard(onShown); });
     return QApplication::exec();
 }
 

@@ -44,8 +44,9 @@ public:
         return result;
     }
 
-    // Shows the main window and runs the message loop until it is closed.
-    int Run();
+    // Shows the main window and runs the message loop until it is closed. onShown, when
+    // given, runs through the guard once, as the loop's first work after the window is shown.
+    int Run(const std::function<void()>& onShown = nullptr);
 
     // Runs a handler; an exception that leaves it is shown in the error box.
     void Guard(const std::function<void()>& handler) noexcept;

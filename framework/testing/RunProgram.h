@@ -32,6 +32,10 @@ struct TRunOptions {
 // Whether a run can be given a file-size limit: POSIX has one per process, Windows none.
 bool CanLimitFileSize();
 
+// Whether the tests run with the right to read every file (root on POSIX), so that a file
+// without read permission cannot be set up.
+bool ReadsEveryFile();
+
 // The text as one POSIX shell word that stands for itself, whatever bytes it holds.
 inline std::string ShellQuoted(std::string_view text)
 {

@@ -1,5 +1,6 @@
 // Programs run through the POSIX shell, which sets their limits and redirections.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -11,6 +12,11 @@ namespace fw::testing {
 bool CanLimitFileSize()
 {
     return true;
+}
+
+bool ReadsEveryFile()
+{
+    return ::geteuid() == 0;
 }
 
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,

@@ -92,6 +92,11 @@ bool CanLimitFileSize()
     return false;
 }
 
+bool ReadsEveryFile()
+{
+    return false;
+}
+
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const TRunOptions& options)
 {

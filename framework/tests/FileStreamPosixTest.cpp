@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,43 @@ TEST(ReplaceFileStream, AKilledWriterLeavesNothingBehind)
         testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(TempFolder::Read(file), "old");
     EXPECT_EQ(FilesIn(folder), 1u);
+}
+
+// The reason beside the message, which the command-line programs print after it.
+TEST(FileStream, EachFailureCarriesTheSystemsReason)
+{
+    TempFolder folder;
+    const std::string fifo = folder.PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("self", folder.PathOf("self"));
+    const struct {
+        const char* Name;
+        std::function<void()> Fail;
+        std::string Reason;
+    } cases[] = {
+        {"missing file", [&] { fw::TFileStream(folder.PathOf("missing.bin"), TFileMode::OpenReadShareDenyNone); },
+         "No such file or directory"},
+        {"folder", [&] { fw::TFileStream(folder.Path().string(), TFileMode::OpenReadShareDenyNone); },
+         "Not a regular file"},
+        {"fifo", [&] { fw::TFileStream(fifo, TFileMode::OpenReadShareDenyNone); }, "Not a regular file"},
+        {"device", [] { fw::TFileStream("/dev/null", TFileMode::OpenReadShareDenyNone); }, "Not a regular file"},
+        {"created in a missing folder", [&] { fw::TFileStream(folder.PathOf("no/x"), TFileMode::CreateExclusive); },
+         "No such file or directory"},
+        {"replacing in a missing folder", [&] { fw::TReplaceFileStream(folder.PathOf("no/x")); },
+         "No such file or directory"},
+        {"replacing a folder", [&] { fw::TReplaceFileStream(folder.Path().string()); }, "Not a regular file"},
+        {"replacing a fifo", [&] { fw::TReplaceFileStream stream(fifo); }, "Not a regular file"},
+        {"replacing a link loop", [&] { fw::TReplaceFileStream(folder.PathOf("self")); },
+         "Too many levels of symbolic links"},
+    };
+    for (const auto& row : cases) {
+        try {
+            row.Fail();
+            ADD_FAILURE() << row.Name << ": no failure";
+        } catch (const fw::EStreamError& error) {
+            EXPECT_EQ(error.Reason(), row.Reason) << row.Name;
+        }
+    }
 }
 
 }  // namespace

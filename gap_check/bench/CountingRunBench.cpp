@@ -54,7 +54,7 @@ void ScanOfCountingWordsInMemory(benchmark::State& state)
     for (auto _ : state) {
         fw::TBytesViewStream stream(words);
         std::int64_t lines = 0;
-        gapscan::ScanCounterStream(stream, {nullptr, nullptr, [&](const std::string&) { ++lines; }});
+        gapscan::ScanCounterStream(stream, {nullptr, nullptr, [&](const std::string&) { ++lines; }, nullptr, nullptr});
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * words.size()));

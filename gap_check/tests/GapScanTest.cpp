@@ -50,6 +50,8 @@ struct TScanLog {
                 calls.push_back(text);
                 lines.push_back(text);
             },
+            nullptr,
+            nullptr,
         };
     }
 };
@@ -165,6 +167,8 @@ TEST(ScanCounterFile, ClosesTheFileBeforeTheTotalLine)
         [&](std::int64_t count) { note("count " + std::to_string(count)); },
         [&](std::int64_t index) { note("block " + std::to_string(index)); },
         [&](const std::string& text) { note(text); },
+        nullptr,
+        nullptr,
     };
     gapscan::ScanCounterFile(file, events);
     EXPECT_THAT(openAt, ElementsAre("count 65537 open", "block 0 open", "block 65536 open", "10001 total samples."));
@@ -243,6 +247,8 @@ TEST(ScanCounterStream, CountsTheWordsOfAnInputOver2GiB)
                                            [&](std::int64_t count) { counts.push_back(count); },
                                            [&](std::int64_t index) { blocks.push_back(index); },
                                            [&](const std::string& text) { lines.push_back(text); },
+                                           nullptr,
+                                           nullptr,
                                        });
     EXPECT_THAT(counts, ElementsAre(0x20000003));
     ASSERT_EQ(blocks.size(), 0x2000u + 1);

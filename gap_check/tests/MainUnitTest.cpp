@@ -149,6 +149,15 @@ TEST_F(MainFormTest, AScanShowsTheLinesSorvaneScanPrintsAndHidesTheBar)
     EXPECT_THAT(boxes.Boxes, IsEmpty());
 }
 
+TEST_F(MainFormTest, AFileGivenAtStartIsNamedAndScanned)
+{
+    const std::string file = folder.Write("given counter.bin", CountingWords(3, 2) + CountingWords(9, 1));
+    form->ScanFileGiven(QString::fromStdString(file));
+    EXPECT_EQ(form->SourceEdit->text(), QString::fromStdString(file));
+    EXPECT_EQ(MemoLines(), QStringList({"Starts on 3.", "[2] skipped 4 from 4 to 9.", "3 total samples."}));
+    EXPECT_TRUE(form->MainProgress->isHidden());
+}
+
 TEST_F(MainFormTest, EnterInTheEditBoxRunsTheScan)
 {
     form->SourceEdit->setText(QString::fromStdString(folder.Write("one.bin", CountingWords(5, 1))));

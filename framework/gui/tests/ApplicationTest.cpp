@@ -44,6 +44,36 @@ TEST(Application, WithoutATitleTheProgramFileNameIsTheCaption)
     EXPECT_EQ(boxes.Boxes[0].Caption, "framework_gui_tests");
 }
 
+// How a window program started with a file begins its work: once the window is shown, through
+// the guard, and the loop goes on until the window is closed.
+TEST(Application, RunGivesTheShownMainWindowItsFirstWork)
+{
+    ErrorBoxRecorder boxes;
+    TApplication& application = TApplication::Instance();
+    auto& form = application.CreateForm<fw::gui::TForm>();
+    bool shownFirst = false;
+    const int status = application.Run([&] {
+        shownFirst = form.isVisible();
+        form.close();
+        throw fw::EReadError();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(shownFirst);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, "Stream read error.");
+}
+
+// The reason is the command line's to print; the box keeps the message it always showed.
+TEST(Application, TheBoxShowsAStreamErrorsMessageWithoutItsReason)
+{
+    ErrorBoxRecorder boxes;
+    TApplication::Instance().Guard([] { throw fw::EFOpenError("a.bin", "No such file or directory"); });
+    TApplication::Instance().Guard([] { throw fw::EFCreateError("", "Not a regular file"); });
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[0].Text, "Cannot open file a.bin.");
+    EXPECT_EQ(boxes.Boxes[1].Text, "Cannot create file ");
+}
+
 TEST(Application, MessageBytesThatAreNotTextAreShownNotDropped)
 {
     ErrorBoxRecorder boxes;

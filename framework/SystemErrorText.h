@@ -1,0 +1,18 @@
+#pragma once
+// Why a file operation failed, in the system's own words, for the reason a stream error
+// carries beside its message. Each platform's file code fills it in: POSIX from errno, the
+// Win32 side from GetLastError through FormatMessageW.
+
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// The text of the system's last error code for this thread ("No such file or directory").
+std::string LastSystemErrorText();
+
+// The reason given for a name that stands for a folder, a device or a pipe, which the
+// programs never read as a file nor replace with one.
+inline constexpr std::string_view NotRegularFileReason = "Not a regular file";
+
+}  // namespace fw
