@@ -15,6 +15,7 @@ namespace adataview {
 namespace {
 
 using fw::testing::TempFolder;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using TRun = fw::testing::TProgramRun;
@@ -114,7 +115,7 @@ TEST_F(AdataViewProgram, UsageErrorsExitWith2)
         const TRun run = Run(arguments);
         EXPECT_EQ(run.Status, 2) << arguments[0] << " " << arguments[1];
         EXPECT_THAT(run.Err, StartsWith("adataview: "));
-        EXPECT_THAT(run.Err, HasSubstr("Usage:"));
+        EXPECT_THAT(run.Err, EndsWith("\nTry 'adataview --help'.\n"));
     }
     EXPECT_THROW(Read("out.png"), std::runtime_error);
     EXPECT_THROW(Read("out.csv"), std::runtime_error);
