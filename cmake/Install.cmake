@@ -1,8 +1,9 @@
-# What `cmake --install` puts where, in two components that `make package` turns into the two
-# Debian packages: "programs" (ambrel-sorvane: the six programs, their manual pages, a
-# desktop entry, an icon and AppStream metainfo for each window) and "development"
+# What `cmake --install` puts where, in three components that `make package` turns into the
+# three Debian packages: "programs" (ambrel-sorvane: the six programs, their manual pages, a
+# desktop entry, an icon and AppStream metainfo for each window), "development"
 # (libdiffchunks-dev: the container library with its headers, a CMake package and a
-# pkg-config file, so that other C++ projects read DIFF files).
+# pkg-config file, so that other C++ projects read DIFF files) and "python"
+# (python3-diffchunks: the Python module, installed by python/CMakeLists.txt).
 
 # A Windows build installs its programs and the README side by side, and packs them in a zip.
 if(WIN32)
@@ -108,6 +109,11 @@ if(TARGET diffchunks)
   install(FILES ${PROJECT_BINARY_DIR}/diffchunks.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
     COMPONENT development)
   install(FILES packaging/copyright ${changelog} DESTINATION ${doc_development} COMPONENT development)
+  if(TARGET diffchunks_python)
+    install(FILES packaging/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-diffchunks
+      COMPONENT python)
+    install_strip_like_debian(python "" ${diffchunks_python_installed_file})
+  endif()
 
   # Installs this build into a scratch prefix and builds a small program against it there.
   if(BUILD_TESTING AND NOT ENABLE_FUZZING AND NOT CMAKE_CROSSCOMPILING)
@@ -148,6 +154,9 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL programs development)
+if(TARGET diffchunks_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
 set(CPACK_PACKAGE_NAME ambrel-sorvane)
 set(CPACK_PACKAGE_VENDOR "The Ambrel and Sorvane authors")
 set(CPACK_PACKAGE_CONTACT "The Ambrel and Sorvane authors <authors@ambrel-sorvane.org>")
@@ -182,4 +191,20 @@ reader tests every claimed length against the bytes present. Analog DIFF Data
 .
 This package holds the headers, the static libraries, a CMake package
 (find_package(DIFFChunks)) and a pkg-config file (diffchunks).")
+
+# The module is built for this one interpreter version, as Debian's own extensions are.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-diffchunks)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${diffchunks_python_depends}")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+"Python module for DIFF chunk files and ADATA samples
+The DIFF chunk container is a tree-of-chunks byte format; Analog DIFF Data
+(.adata) files, written by ambrel-convert from the raw logs of Kestrel,
+Tamsin-8 and Tamsin-16 devices, are one such chunk.
+.
+The diffchunks module reads, edits and writes DIFF chunk trees with the same
+strictly checking C++ reader as the programs, and gives the samples of an
+ADATA file as numpy arrays (diffchunks.adata.read). It also runs the raw log
+conversion itself (diffchunks.adata.convert).")
 include(CPack)
