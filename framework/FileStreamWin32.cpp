@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "framework/Exception.h"
+#include "framework/FileKindsWin32.h"
 #include "framework/Streams.h"
+#include "framework/SystemErrorText.h"
 #include "framework/Utf16Win32.h"
 
 namespace fw {
@@ -20,20 +22,29 @@ HANDLE Handle(std::intptr_t handle)
 constexpr std::size_t MaxTransfer = 1u << 30;
 
 // Only files on a disk are accepted, as on POSIX only regular files: a device name (NUL,
-// COM1, CON) or a pipe has no size to trust, and a console would wait for typing.
-std::intptr_t OpenRegularFile(const std::string& fileName, DWORD access, DWORD share, DWORD disposition)
+// COM1, CON) or a pipe has no size to trust, and a console would wait for typing. Gives -1
+// and the reason when the file cannot be opened.
+std::intptr_t OpenRegularFile(const std::string& fileName, DWORD access, DWORD share, DWORD disposition,
+                              std::string& reason)
 {
     const auto wide = WideFromUtf8(fileName);
-    if (!wide || wide->empty())
+    if (!wide || wide->empty()) {
+        reason = SystemErrorText(ERROR_INVALID_NAME);
         return -1;
+    }
     const HANDLE handle =
         ::CreateFileW(wide->c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        // A folder opened as a file is refused as "access denied", a console that is not there
+        // as an invalid handle: neither is a file to begin with.
+        reason = NamesAFolder(*wide) || NamesADevice(*wide) ? std::string(NotRegularFileReason) : LastSystemErrorText();
         return -1;
+    }
     BY_HANDLE_FILE_INFORMATION info {};
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         ::CloseHandle(handle);
+        reason = NotRegularFileReason;
         return -1;
     }
     return reinterpret_cast<std::intptr_t>(handle);
@@ -50,13 +61,14 @@ bool IsReadOnlyFile(const std::string& fileName)
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
 {
+    std::string reason;
     switch (mode) {
     case TFileMode::OpenReadShareDenyNone:
         // Delete sharing too, as on POSIX: a conversion may replace the very file it still reads.
         handle_ = OpenRegularFile(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  OPEN_EXISTING);
+                                  OPEN_EXISTING, reason);
         if (handle_ == -1)
-            throw EFOpenError(fileName);
+            throw EFOpenError(fileName, reason);
         openedSize_ = Size();
         break;
     case TFileMode::CreateExclusive:
@@ -64,10 +76,10 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
         // Windows itself refuses to empty a read-only file; asked here as well, since wine run
         // as root would let it through.
         if (IsReadOnlyFile(fileName))
-            throw EFCreateError(fileName);
-        handle_ = OpenRegularFile(fileName, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+            throw EFCreateError(fileName, SystemErrorText(ERROR_ACCESS_DENIED));
+        handle_ = OpenRegularFile(fileName, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, reason);
         if (handle_ == -1)
-            throw EFCreateError(fileName);
+            throw EFCreateError(fileName, reason);
         break;
     }
 }

@@ -8,8 +8,10 @@
 #include <random>
 
 #include "framework/Exception.h"
+#include "framework/FileKindsWin32.h"
 #include "framework/FileNames.h"
 #include "framework/ReplaceFileStream.h"
+#include "framework/SystemErrorText.h"
 #include "framework/Utf16Win32.h"
 
 namespace fw {
@@ -28,15 +30,6 @@ HANDLE Handle(std::intptr_t handle)
 std::wstring Wide(const std::string& path)
 {
     return WideFromUtf8(path).value_or(std::wstring());
-}
-
-// Reserved device names (NUL, COM1, CON, ...), in any folder, and \\.\ paths name devices,
-// whether or not the device is there.
-bool NamesADevice(const std::wstring& path)
-{
-    wchar_t full[MAX_PATH];
-    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
-    return length > 0 && length < MAX_PATH && std::wstring_view(full, length).starts_with(L"\\\\.\\");
 }
 
 std::string FinalPath(HANDLE handle)
@@ -60,28 +53,44 @@ enum class TTarget { Missing, Replaceable, Refused };
 // What the target is, after its links; for a link, path becomes the file it ends at, so the
 // link keeps pointing at the replaced file. The open asks for the right to delete, which a
 // program holding the file open without delete sharing denies, as the rename would later.
-TTarget InspectTarget(std::string& path)
+// A refusal says why in reason.
+TTarget InspectTarget(std::string& path, std::string& reason)
 {
     const std::wstring wide = Wide(path);
-    if (wide.empty() || NamesADevice(wide))
+    if (wide.empty()) {
+        reason = SystemErrorText(ERROR_INVALID_NAME);
         return TTarget::Refused;
+    }
+    if (NamesADevice(wide)) {
+        reason = NotRegularFileReason;
+        return TTarget::Refused;
+    }
     const HANDLE handle = ::CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TTarget::Missing : TTarget::Refused;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return TTarget::Missing;
+        reason = SystemErrorText(error);
+        return TTarget::Refused;
     }
     BY_HANDLE_FILE_INFORMATION info {};
     TTarget target = TTarget::Refused;
-    if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info) &&
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0) {
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        reason = NotRegularFileReason;
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        reason = SystemErrorText(ERROR_ACCESS_DENIED);  // as Windows itself refuses to replace it
+    } else {
         target = TTarget::Replaceable;
         const DWORD nameAttributes = ::GetFileAttributesW(wide.c_str());
         if (nameAttributes != INVALID_FILE_ATTRIBUTES && (nameAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             path = FinalPath(handle);
-            if (path.empty())
+            if (path.empty()) {
+                reason = LastSystemErrorText();
                 target = TTarget::Refused;
+            }
         }
     }
     ::CloseHandle(handle);
@@ -114,8 +123,11 @@ bool MarkForDeletion(HANDLE handle, bool deleteOnClose)
 
 TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(fileName), targetPath_(fileName)
 {
-    if (ExtractFileName(fileName).empty() || InspectTarget(targetPath_) == TTarget::Refused)
-        throw EFCreateError(fileName_);
+    std::string reason;
+    if (ExtractFileName(fileName).empty())
+        throw EFCreateError(fileName_, std::string(NotRegularFileReason));
+    if (InspectTarget(targetPath_, reason) == TTarget::Refused)
+        throw EFCreateError(fileName_, reason);
 
     const std::string start = ExtractFilePath(targetPath_) + "." + TempStem(targetPath_) + ".";
     std::random_device seed;
@@ -128,13 +140,13 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
             file_.handle_ = reinterpret_cast<std::intptr_t>(handle);
             tempPath_ = path;
             if (!MarkForDeletion(handle, true))
-                throw EFCreateError(fileName_);
+                throw EFCreateError(fileName_, LastSystemErrorText());
             return;
         }
         if (::GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    throw EFCreateError(fileName_);
+    throw EFCreateError(fileName_, LastSystemErrorText());
 }
 
 TReplaceFileStream::~TReplaceFileStream()
@@ -161,7 +173,10 @@ void SyncFolder(const std::string&) {}
 void TReplaceFileStream::Commit(TRenameSync)
 {
     std::string target = targetPath_;
-    if (InspectTarget(target) == TTarget::Refused || target != targetPath_)
+    std::string reason;
+    if (InspectTarget(target, reason) == TTarget::Refused)
+        throw EFCreateError(fileName_, reason);
+    if (target != targetPath_)  // the link was moved to another file while this one was written
         throw EFCreateError(fileName_);
     const HANDLE handle = Handle(file_.handle_);
     const DWORD oldAttributes = ::GetFileAttributesW(Wide(targetPath_).c_str());
@@ -169,16 +184,16 @@ void TReplaceFileStream::Commit(TRenameSync)
         FILE_BASIC_INFO basic {};  // zero times and attributes: left as they are
         basic.FileAttributes = oldAttributes & KeptAttributes;
         if (!::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic))
-            throw EFCreateError(fileName_);
+            throw EFCreateError(fileName_, LastSystemErrorText());
     }
     file_.Flush();
     if (!MarkForDeletion(handle, false))
-        throw EFCreateError(fileName_);
+        throw EFCreateError(fileName_, LastSystemErrorText());
     ::CloseHandle(handle);
     file_.handle_ = -1;
     if (!::MoveFileExW(Wide(tempPath_).c_str(), Wide(targetPath_).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw EFCreateError(fileName_);
+        throw EFCreateError(fileName_, LastSystemErrorText());
     committed_ = true;
 }
 

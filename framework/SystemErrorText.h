@@ -11,6 +11,10 @@ namespace fw {
 // The text of the system's last error code for this thread ("No such file or directory").
 std::string LastSystemErrorText();
 
+// The text of one error code of the system (an errno value, a Win32 error code), for a
+// refusal that the system itself would give in those words.
+std::string SystemErrorText(unsigned long code);
+
 // The reason given for a name that stands for a folder, a device or a pipe, which the
 // programs never read as a file nor replace with one.
 inline constexpr std::string_view NotRegularFileReason = "Not a regular file";

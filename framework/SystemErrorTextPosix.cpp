@@ -21,11 +21,15 @@ namespace {
 
 }  // namespace
 
+std::string SystemErrorText(unsigned long code)
+{
+    char buffer[256] = {};
+    return ErrorTextOf(::strerror_r(static_cast<int>(code), buffer, sizeof buffer), buffer);
+}
+
 std::string LastSystemErrorText()
 {
-    const int code = errno;
-    char buffer[256] = {};
-    return ErrorTextOf(::strerror_r(code, buffer, sizeof buffer), buffer);
+    return SystemErrorText(static_cast<unsigned long>(errno));
 }
 
 }  // namespace fw

@@ -6,9 +6,8 @@
 
 namespace fw {
 
-std::string LastSystemErrorText()
+std::string SystemErrorText(unsigned long code)
 {
-    const DWORD code = ::GetLastError();
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
@@ -21,6 +20,11 @@ std::string LastSystemErrorText()
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
         message.pop_back();
     return Utf8FromWide(message);
+}
+
+std::string LastSystemErrorText()
+{
+    return SystemErrorText(::GetLastError());
 }
 
 }  // namespace fw

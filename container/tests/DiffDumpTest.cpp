@@ -7,6 +7,7 @@
 #include "container/DIFFChunks.h"
 #include "container/tests/ChunkBytes.h"
 #include "framework/testing/RunProgram.h"
+#include "framework/testing/SystemReasons.h"
 #include "framework/testing/TempFolder.h"
 
 namespace diffchunks {
@@ -15,6 +16,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using fw::testing::TempFolder;
+using fw::testing::MissingFileReason;
+using fw::testing::NullDevice;
 using namespace std::string_literals;
 
 using fw::testing::TProgramRun;
@@ -85,10 +88,10 @@ TEST_F(DiffDumpTest, ReportsAFileThatFailsToLoad)
         {"bad file", bad,
          "diffdump: Claimed payload was 10 bytes, but only 0 bytes were available. (During load of ADATA "
          "chunk.)\n"},
-        {"missing file", missing, "diffdump: Cannot open file " + missing + ": No such file or directory.\n"},
+        {"missing file", missing, "diffdump: Cannot open file " + missing + ": " + MissingFileReason() + ".\n"},
         {"folder", folder.Path().string(),
          "diffdump: Cannot open file " + folder.Path().string() + ": Not a regular file.\n"},
-        {"device", "/dev/null", "diffdump: Cannot open file /dev/null: Not a regular file.\n"},
+        {"device", NullDevice, "diffdump: Cannot open file " + std::string(NullDevice) + ": Not a regular file.\n"},
     };
     for (const auto& c : cases) {
         const TProgramRun run = Run({c.File});

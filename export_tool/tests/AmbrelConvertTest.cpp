@@ -11,6 +11,7 @@
 #include "export_tool/tests/AdataBytes.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/testing/RunProgram.h"
+#include "framework/testing/SystemReasons.h"
 #include "framework/testing/TempFolder.h"
 
 namespace rawlog {
@@ -21,6 +22,9 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using namespace rawlog::testwords;
 using fw::testing::TempFolder;
+using fw::testing::MissingFileReason;
+using fw::testing::NullDevice;
+using fw::testing::MissingFolderReason;
 using TRun = fw::testing::TProgramRun;
 
 class AmbrelConvertTest : public ::testing::Test {
@@ -113,7 +117,7 @@ TEST_F(AmbrelConvertTest, BatchGoesOnPastAFailingSourceAndExits1)
     const TRun run = Run({"-d", "Tamsin-8", "a.bin", "missing.bin", "c.bin"});
 
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "ambrel-convert: Cannot open file missing.bin: No such file or directory.\n");
+    EXPECT_EQ(run.Err, "ambrel-convert: Cannot open file missing.bin: " + MissingFileReason() + ".\n");
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"a.bin", "a.adata", "c.bin", "c.adata"}));
 }
 
@@ -240,19 +244,19 @@ TEST_F(AmbrelConvertTest, FileFailuresGiveTheSystemsReason)
     };
     const std::vector<TCase> cases = {
         {"missing source", {"-d", "Kestrel", "missing.bin"},
-         "ambrel-convert: Cannot open file missing.bin: No such file or directory.\n"},
+         "ambrel-convert: Cannot open file missing.bin: " + MissingFileReason() + ".\n"},
         {"folder as source", {"-d", "Kestrel", "logs.bin"},
          "ambrel-convert: Cannot open file logs.bin: Not a regular file.\n"},
-        {"device as source", {"-d", "Kestrel", "-o", "null.adata", "/dev/null"},
-         "ambrel-convert: Cannot open file /dev/null: Not a regular file.\n"},
+        {"device as source", {"-d", "Kestrel", "-o", "null.adata", NullDevice},
+         "ambrel-convert: Cannot open file " + std::string(NullDevice) + ": Not a regular file.\n"},
         {"unreadable source", {"-d", "Kestrel", "locked.bin"},
          "ambrel-convert: Cannot open file locked.bin: Permission denied.\n", true},
         {"output in a missing folder", {"-d", "Kestrel", "-o", "none/out.adata", "a.bin"},
-         "ambrel-convert: Cannot create file none/out.adata: No such file or directory.\n"},
+         "ambrel-convert: Cannot create file none/out.adata: " + MissingFolderReason() + ".\n"},
         {"folder as output", {"-d", "Kestrel", "-o", "logs.bin", "a.bin"},
          "ambrel-convert: Cannot create file logs.bin: Not a regular file.\n"},
-        {"device as output", {"-d", "Kestrel", "-o", "/dev/null", "a.bin"},
-         "ambrel-convert: Cannot create file /dev/null: Not a regular file.\n"},
+        {"device as output", {"-d", "Kestrel", "-o", NullDevice, "a.bin"},
+         "ambrel-convert: Cannot create file " + std::string(NullDevice) + ": Not a regular file.\n"},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);

@@ -9,6 +9,7 @@
 #include "export_tool/tests/AdataBytes.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/testing/RunProgram.h"
+#include "framework/testing/SystemReasons.h"
 #include "framework/testing/TempFolder.h"
 
 namespace rawlog {
@@ -66,7 +67,8 @@ TEST(AmbrelConvertWin32, ANameOutsideTheAnsiCodePageGoesThroughWhole)
 
     const auto missing = fw::testing::RunProgram(AMBREL_CONVERT, {"-d", "Kestrel", stem + "-missing.bin"}, options);
     EXPECT_EQ(missing.Status, 1);
-    EXPECT_EQ(missing.Err, "ambrel-convert: Cannot open file " + stem + "-missing.bin.\n");
+    EXPECT_EQ(missing.Err,
+              "ambrel-convert: Cannot open file " + stem + "-missing.bin: " + fw::testing::MissingFileReason() + ".\n");
 }
 
 TEST(AmbrelConvertWin32, AServerShareThatCannotBeReachedFailsWithItsName)
@@ -74,7 +76,7 @@ TEST(AmbrelConvertWin32, AServerShareThatCannotBeReachedFailsWithItsName)
     const std::string source = "\\\\server\\share\\a.b.bin";
     const auto run = fw::testing::RunProgram(AMBREL_CONVERT, {"-d", "Kestrel", source});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "ambrel-convert: Cannot open file " + source + ".\n");
+    EXPECT_THAT(run.Err, ::testing::StartsWith("ambrel-convert: Cannot open file " + source + ": "));
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ struct TRunOptions {
 // Whether a run can be given a file-size limit: POSIX has one per process, Windows none.
 bool CanLimitFileSize();
 
-// Whether the tests run with the right to read every file (root on POSIX), so that a file
-// without read permission cannot be set up.
+// Whether a file without read permission cannot be set up: the tests run with the right to
+// read every file (root on POSIX), or the system has no such permission to take (Windows).
 bool ReadsEveryFile();
 
 // The text as one POSIX shell word that stands for itself, whatever bytes it holds.

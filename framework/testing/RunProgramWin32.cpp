@@ -92,9 +92,10 @@ bool CanLimitFileSize()
     return false;
 }
 
+// std::filesystem's permissions only make a file read-only on Windows, never unreadable.
 bool ReadsEveryFile()
 {
-    return false;
+    return true;
 }
 
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,

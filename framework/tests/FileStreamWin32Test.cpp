@@ -13,6 +13,7 @@
 #include "framework/Exception.h"
 #include "framework/ReplaceFileStream.h"
 #include "framework/Streams.h"
+#include "framework/SystemErrorText.h"
 #include "framework/testing/FolderContents.h"
 #include "framework/testing/TempFolder.h"
 
@@ -27,6 +28,18 @@ using testing::ThrowsMessage;
 
 // Characters of several scripts, none of them in any one ANSI code page.
 const std::string WideName = "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1-\xE6\x97\xA5\xE6\x9C\xAC-\xD0\x96.bin";
+
+// The reason the stream error thrown by open gives, or "no error".
+template <typename TOpen>
+std::string ReasonOf(TOpen open)
+{
+    try {
+        open();
+    } catch (const fw::EStreamError& error) {
+        return error.Reason();
+    }
+    return "no error";
+}
 
 HANDLE OpenHeld(const std::string& file, DWORD access, DWORD share)
 {
@@ -96,6 +109,9 @@ TEST(FileStreamWin32, DevicesPipesAndFoldersAreNoFiles)
         EXPECT_THAT([&] { fw::TReplaceFileStream stream(name); },
                     ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + name)))
             << name;
+        EXPECT_EQ(ReasonOf([&] { fw::TFileStream(name, TFileMode::OpenReadShareDenyNone); }), "Not a regular file")
+            << name;
+        EXPECT_EQ(ReasonOf([&] { fw::TReplaceFileStream stream(name); }), "Not a regular file") << name;
     }
     EXPECT_EQ(FilesIn(folder), 0u);
 }
@@ -138,7 +154,9 @@ TEST(ReplaceFileStreamWin32, AReadOnlyTargetIsRefusedAndKept)
     ASSERT_TRUE(::SetFileAttributesW(TempFolder::FromUtf8(file).c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_THAT([&] { fw::TReplaceFileStream stream(file); },
                 ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + file)));
-    EXPECT_THROW(fw::TFileStream(file, TFileMode::CreateExclusive), fw::EFCreateError);
+    const std::string denied = fw::SystemErrorText(ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ReasonOf([&] { fw::TReplaceFileStream stream(file); }), denied);
+    EXPECT_EQ(ReasonOf([&] { fw::TFileStream(file, TFileMode::CreateExclusive); }), denied);
     EXPECT_EQ(TempFolder::Read(file), "old");
     EXPECT_EQ(FilesIn(folder), 1u);
     ::SetFileAttributesW(TempFolder::FromUtf8(file).c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -153,6 +171,8 @@ TEST(ReplaceFileStreamWin32, ATargetHeldOpenWithoutDeleteSharingFailsCleanly)
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
         EXPECT_THAT([&] { fw::TReplaceFileStream stream(file); },
                     ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + file)));
+        EXPECT_EQ(ReasonOf([&] { fw::TReplaceFileStream stream(file); }),
+                  fw::SystemErrorText(ERROR_SHARING_VIOLATION));
         ::CloseHandle(held);
     }
     {

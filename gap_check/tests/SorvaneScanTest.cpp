@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/testing/RunProgram.h"
+#include "framework/testing/SystemReasons.h"
 #include "framework/testing/TempFolder.h"
 #include "gap_check/ReportLines.h"
 #include "gap_check/tests/CounterWords.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using fw::testing::TempFolder;
+using fw::testing::MissingFileReason;
 using gapscan::testing::CountingWords;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -108,7 +110,7 @@ TEST(SorvaneScan, SeveralFilesAreHeadedAndExitWithTheWorstStatus)
     const TRun failing = RunScan({missing, counting});
     EXPECT_EQ(failing.Status, 2);
     EXPECT_EQ(failing.Out, "==> " + missing + " <==\n\n==> " + counting + " <==\n4 total samples.\n");
-    EXPECT_EQ(failing.Err, "sorvane-scan: Cannot open file " + missing + ": No such file or directory.\n");
+    EXPECT_EQ(failing.Err, "sorvane-scan: Cannot open file " + missing + ": " + MissingFileReason() + ".\n");
 
     const TRun json = RunScan({"--json", counting, gap});
     EXPECT_EQ(json.Status, 1);
@@ -140,7 +142,7 @@ TEST(SorvaneScan, FailedScanExitsTwoWithTheMessageEndedByAFullStop)
     const TRun run = RunScan({missing});
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "sorvane-scan: Cannot open file " + missing + ": No such file or directory.\n");
+    EXPECT_EQ(run.Err, "sorvane-scan: Cannot open file " + missing + ": " + MissingFileReason() + ".\n");
 }
 
 TEST(SorvaneScan, UsageErrorsExitTwoWithOneLineAndAPointerToHelp)
