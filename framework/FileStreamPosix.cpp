@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "framework/DescriptorWritePosix.h"
 #include "framework/Exception.h"
 #include "framework/Streams.h"
 #include "framework/SystemErrorText.h"
@@ -102,17 +103,7 @@ std::size_t TFileStream::Read(void* buffer, std::size_t count)
 
 std::size_t TFileStream::Write(const void* buffer, std::size_t count)
 {
-    const auto* bytes = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(Fd(handle_), bytes + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    return WriteToDescriptor(Fd(handle_), buffer, count);
 }
 
 void TFileStream::Flush()

@@ -4,16 +4,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "framework/Exception.h"
 #include "framework/StandardOutputStream.h"
 
 namespace fw {
-
-void TStandardOutputStream::SetPosition(std::int64_t position)
-{
-    if (position != written_)
-        throw EWriteError();
-}
 
 std::size_t TStandardOutputStream::Write(const void* buffer, std::size_t count)
 {

@@ -10,6 +10,7 @@
 
 #include "export_tool/tests/AdataBytes.h"
 #include "export_tool/tests/RawWords.h"
+#include "framework/testing/FolderContents.h"
 #include "framework/testing/RunProgram.h"
 #include "framework/testing/SystemReasons.h"
 #include "framework/testing/TempFolder.h"
@@ -42,13 +43,7 @@ protected:
         return options;
     }
 
-    std::set<std::string> FolderContents() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.Path()))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
+    std::set<std::string> FolderContents() const { return fw::testing::NamesIn(folder); }
 
     TempFolder folder;
     const std::string kestrelLog = WordBytes({0x000, 0x00100000, 0x000, 0x00100000, 0x000});

@@ -34,6 +34,7 @@
 #include "framework/gui/testing/DropEvents.h"
 #include "framework/gui/testing/GuiTestSeams.h"
 #include "framework/gui/testing/QStringPrinter.h"
+#include "framework/testing/FolderContents.h"
 #include "framework/testing/TempFolder.h"
 
 namespace {
@@ -59,14 +60,6 @@ std::string InFolder(std::string pattern, const TempFolder& folder)
     for (std::size_t at = pattern.find("{dir}"); at != std::string::npos; at = pattern.find("{dir}", at + dir.size()))
         pattern.replace(at, 5, dir);
     return pattern;
-}
-
-std::set<std::string> FilesIn(const TempFolder& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // A shown window with its dialogs and error box replaced, the title the program sets, and a
@@ -208,7 +201,7 @@ TEST_F(AmbrelWindow, EnterInTheSourceBoxConvertsTheUnquotedFileIntoTheChosenFile
     EXPECT_EQ(save.InitialDir, FromFileNameBytes(folder.Path().string() + "/"));
 
     EXPECT_EQ(TempFolder::Read(chosen), Converted(rawlog::sdTamsin16));
-    EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"run1.bin", "chosen.adata"}));
+    EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"run1.bin", "chosen.adata"}));
     EXPECT_TRUE(boxes.Boxes.empty());
     ExpectWindowAsBefore(quoted, 2);
 }
@@ -228,7 +221,7 @@ TEST_F(AmbrelWindow, AConversionThatLeftWordsOutSaysHowManyInTheMemo)
     EXPECT_EQ(window->LogMemo->toPlainText(),
               InstructionText + "\n" + FromFileNameBytes(big) +
                   ": only the first 8388608 words were converted; 3 words were left out.");
-    EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"run1.bin", "big.bin", "big.adata", "small.adata"}));
+    EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"run1.bin", "big.bin", "big.adata", "small.adata"}));
 }
 
 TEST_F(AmbrelWindow, EachDeviceItemConvertsWithItsDevice)
@@ -260,7 +253,7 @@ TEST_F(AmbrelWindow, WithNoDeviceSelectedConvertWritesNothing)
     window->ConvertButton->click();
 
     EXPECT_EQ(dialogs.Dialogs.size(), 1u);
-    EXPECT_EQ(FilesIn(folder), std::set<std::string>{"run1.bin"});
+    EXPECT_EQ(fw::testing::NamesIn(folder), std::set<std::string>{"run1.bin"});
     EXPECT_TRUE(boxes.Boxes.empty());
     ExpectWindowAsBefore(FromFileNameBytes(source), -1);
 }
@@ -277,7 +270,7 @@ TEST_F(AmbrelWindow, CancellingEitherDialogChangesNothing)
     ASSERT_EQ(dialogs.Dialogs.size(), 2u);
     EXPECT_EQ(dialogs.Dialogs[0].Kind, TFileDialogKind::Open);
     EXPECT_EQ(dialogs.Dialogs[1].Kind, TFileDialogKind::Save);
-    EXPECT_EQ(FilesIn(folder), std::set<std::string>{"run1.bin"});
+    EXPECT_EQ(fw::testing::NamesIn(folder), std::set<std::string>{"run1.bin"});
     EXPECT_TRUE(boxes.Boxes.empty());
     ExpectWindowAsBefore(typed, 0);
 }
@@ -419,7 +412,7 @@ TEST_P(AmbrelFailure, FailingConversionShowsTheErrorBoxAndLeavesTheWindowAsItWas
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].Caption, "Ambrel");
     EXPECT_EQ(boxes.Boxes[0].Text, FromFileNameBytes(InFolder(GetParam().Message, folder)));
-    EXPECT_EQ(FilesIn(folder), std::set<std::string>{"run1.bin"});
+    EXPECT_EQ(fw::testing::NamesIn(folder), std::set<std::string>{"run1.bin"});
     ExpectWindowAsBefore(typed, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "export_tool/tests/AdataBytes.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/Exception.h"
+#include "framework/testing/FolderContents.h"
 #include "framework/testing/TempFolder.h"
 
 namespace rawlog {
@@ -23,13 +24,7 @@ using namespace rawlog::testwords;
 
 class RawLogConversionTest : public ::testing::Test {
 protected:
-    std::set<std::string> FolderContents() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.Path()))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
+    std::set<std::string> FolderContents() const { return fw::testing::NamesIn(folder); }
 
     fw::testing::TempFolder folder;
     const std::string raw = WordBytes({0x00100001, 0x80200002, 0x00300003, 0x00B00004});

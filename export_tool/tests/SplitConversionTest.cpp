@@ -12,6 +12,7 @@
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/Exception.h"
+#include "framework/testing/FolderContents.h"
 #include "framework/testing/TempFolder.h"
 
 namespace rawlog {
@@ -157,10 +158,7 @@ TEST_F(SplitConversionTest, AFailedFileKeepsTheOnesBeforeItAndIsNamed)
     EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, folder.PathOf("again.adata"), options); },
                 ThrowsMessage<fw::EStreamError>(StrEq(folder.PathOf("again.2.adata") + ": Stream read error")));
     EXPECT_EQ(diffchunks::TDIFFChunk::CreateFromFile(folder.PathOf("again.adata"))->Data.size(), 16u);
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.Path()))
-        names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"log.bin", "out.adata", "again.adata"}));
+    EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"log.bin", "out.adata", "again.adata"}));
 }
 
 TEST(PartFileNameTest, PutsTheNumberBeforeTheExtension)

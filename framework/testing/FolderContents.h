@@ -1,9 +1,11 @@
 #pragma once
-// How many entries a test's folder holds: a replaced file must leave no temporary behind.
+// What a test's folder holds: a replaced file must leave no temporary behind.
 
 #include <cstddef>
 #include <filesystem>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "framework/testing/TempFolder.h"
 
@@ -13,6 +15,15 @@ inline std::size_t FilesIn(const TempFolder& folder)
 {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder.Path()),
                                                   std::filesystem::directory_iterator()));
+}
+
+// The names of the entries, in UTF-8.
+inline std::set<std::string> NamesIn(const TempFolder& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.insert(TempFolder::Utf8(entry.path().filename()));
+    return names;
 }
 
 }  // namespace fw::testing
