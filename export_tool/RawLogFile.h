@@ -10,9 +10,10 @@
 
 namespace rawlog {
 
-// The words of a raw log held in memory at a time: 4 MiB, enough to keep each read and
-// each write to the output large.
-inline constexpr std::size_t BlockWords = std::size_t{1} << 20;
+// The words of a raw log held in memory at a time: 256 KiB, few enough that a block read is
+// still in the processor's cache when it is decoded and written, many enough that the calls
+// to read and write cost nothing beside the copying.
+inline constexpr std::size_t BlockWords = std::size_t{1} << 16;
 
 class TRawLogReader {
 public:

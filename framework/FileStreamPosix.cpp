@@ -112,13 +112,13 @@ void TFileStream::Flush()
         throw EWriteError();
 }
 
-
 void TFileStream::StartWriteBack()
 {
 #ifdef SYNC_FILE_RANGE_WRITE
     const std::int64_t end = Position();
-    if (end > writeBackFrom_)
-        ::sync_file_range(Fd(handle_), writeBackFrom_, end - writeBackFrom_, SYNC_FILE_RANGE_WRITE);
+    if (end - writeBackFrom_ < WriteBackBytes)
+        return;
+    ::sync_file_range(Fd(handle_), writeBackFrom_, end - writeBackFrom_, SYNC_FILE_RANGE_WRITE);
     writeBackFrom_ = end;
 #endif
 }

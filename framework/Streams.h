@@ -52,10 +52,13 @@ public:
 
     // Pushes written data to the storage device; EWriteError when it cannot.
     void Flush();
-    // Starts pushing what has been written since the last call to the storage device and
-    // returns without waiting, so that a later Flush finds little left to do. A hint: where
-    // the platform has no such request it does nothing.
+    // Starts pushing what has been written since the last push to the storage device, once
+    // that is at least WriteBackBytes, and returns without waiting, so that a later Flush finds
+    // little left to do while the device still gets large writes. A hint: where the platform
+    // has no such request it does nothing.
     void StartWriteBack();
+
+    static constexpr std::int64_t WriteBackBytes = std::int64_t{4} << 20;
 
 private:
     friend class TReplaceFileStream;
