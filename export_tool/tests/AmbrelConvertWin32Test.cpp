@@ -1,5 +1,6 @@
 // ambrel-convert on Windows names: the proposed output beside a name with drive, backslashes
-// and dotted folders, a drive-relative name, and a name outside the ANSI code page.
+// and dotted folders, a drive-relative name, a name outside the ANSI code page, and a name
+// that begins with /.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,15 @@ TEST(AmbrelConvertWin32, ANameOutsideTheAnsiCodePageGoesThroughWhole)
     EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Err,
               "ambrel-convert: Cannot open file " + stem + "-missing.bin: " + fw::testing::MissingFileReason() + ".\n");
+}
+
+// Options are spelt as on every system; "/name" is a file on the current drive.
+TEST(AmbrelConvertWin32, ANameFromTheRootSpeltWithSlashesIsAFile)
+{
+    const std::string source = "/ambrel-no-such-folder/run1.bin";
+    const auto run = fw::testing::RunProgram(AMBREL_CONVERT, {"-d", "Kestrel", source});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_THAT(run.Err, ::testing::StartsWith("ambrel-convert: Cannot open file " + source + ": "));
 }
 
 TEST(AmbrelConvertWin32, AServerShareThatCannotBeReachedFailsWithItsName)

@@ -17,6 +17,9 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv, int fa
     std::vector<char*> pointers;
     for (std::string& argument : arguments)
         pointers.push_back(argument.data());
+    // CLI11 takes "/name" for an option on Windows; there it is a file on the current drive,
+    // and options are spelt as on every other system.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", app.get_name() + " " + PROJECT_VERSION_TEXT,
                          "Print the program's name and version and exit");
     try {
