@@ -46,9 +46,24 @@ std::optional<std::uint32_t> ParseScanCount(std::string_view text)
     return count;
 }
 
-}  // namespace
+static_assert(ChannelCount == rawlog::PackedChannelMask + 1);
 
-TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_view fileName)
+struct TWordFields {
+    std::uint16_t Sample;
+    std::uint8_t RangeCode;
+    std::uint8_t Channel;
+};
+
+TWordFields WordAt(const char* words, std::size_t row)
+{
+    const std::uint32_t word = fw::GetLE32(words + row * WordSize);
+    return {static_cast<std::uint16_t>(word & rawlog::SampleMask),
+            static_cast<std::uint8_t>((word >> rawlog::PackedRangeShift) & rawlog::PackedRangeMask),
+            static_cast<std::uint8_t>((word >> rawlog::PackedChannelShift) & rawlog::PackedChannelMask)};
+}
+
+// The checks both readers make before the words, and the header's entries.
+TAdataHeader ReadHeader(const diffchunks::TDIFFChunk& chunk, std::string_view fileName)
 {
     if (chunk.Tag != AdataTag)
         throw NotAdata(std::string(fileName) + " holds a chunk tagged " + Quoted(chunk.Tag) + " where "
@@ -64,34 +79,79 @@ TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_
         throw NotAdata("the " + Quoted(ScanCountName) + " value " + Quoted(*scanCount) + " of "
                        + std::string(fileName) + " is not \"$\" followed by 1 to 8 hexadecimal digits");
 
-    TAdataColumns columns;
-    columns.ScanCount = *scans;
+    TAdataHeader header;
+    header.ScanCount = *scans;
     for (std::size_t code = 0; code < RangeCodeCount; ++code)
         if (const std::string* text = FirstHeaderValue(chunk, "Range" + std::to_string(code)))
-            columns.RangeTexts[code] = *text;
+            header.RangeTexts[code] = *text;
+    return header;
+}
 
+}  // namespace
+
+TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_view fileName)
+{
+    TAdataColumns columns;
+    static_cast<TAdataHeader&>(columns) = ReadHeader(chunk, fileName);
     const std::size_t count = chunk.Data.size() / WordSize;
     columns.Samples.resize(count);
     columns.RangeCodes.resize(count);
     columns.Channels.resize(count);
     columns.SampleNumbers.resize(count);
-    std::array<std::uint32_t, rawlog::PackedChannelMask + 1> nextNumber {};
+    std::array<std::uint32_t, ChannelCount> nextNumber {};
     const char* words = chunk.Data.data();
+    // Through local pointers: the byte stores could otherwise alias the columns' own
+    // pointers, which the compiler would then reload on every row.
+    std::uint16_t* const samples = columns.Samples.data();
+    std::uint8_t* const rangeCodes = columns.RangeCodes.data();
+    std::uint8_t* const channels = columns.Channels.data();
+    std::uint32_t* const sampleNumbers = columns.SampleNumbers.data();
     for (std::size_t row = 0; row < count; ++row) {
-        const std::uint32_t word = fw::GetLE32(words + row * WordSize);
-        const auto channel = static_cast<std::uint8_t>((word >> rawlog::PackedChannelShift) & rawlog::PackedChannelMask);
-        columns.Samples[row] = static_cast<std::uint16_t>(word & rawlog::SampleMask);
-        columns.RangeCodes[row] = static_cast<std::uint8_t>((word >> rawlog::PackedRangeShift) & rawlog::PackedRangeMask);
-        columns.Channels[row] = channel;
-        columns.SampleNumbers[row] = nextNumber[channel]++;
+        const TWordFields fields = WordAt(words, row);
+        samples[row] = fields.Sample;
+        rangeCodes[row] = fields.RangeCode;
+        channels[row] = fields.Channel;
+        sampleNumbers[row] = nextNumber[fields.Channel]++;
+    }
+    return columns;
+}
+
+TAdataChannelColumns ReadAdataChannelColumns(const diffchunks::TDIFFChunk& chunk, std::string_view fileName)
+{
+    TAdataChannelColumns columns;
+    static_cast<TAdataHeader&>(columns) = ReadHeader(chunk, fileName);
+    const std::size_t count = chunk.Data.size() / WordSize;
+    const char* words = chunk.Data.data();
+    for (std::size_t row = 0; row < count; ++row)
+        ++columns.Counts[WordAt(words, row).Channel];
+
+    columns.Codes.resize(count);
+    columns.RangeCodes.resize(count);
+    // Where each channel's next sample goes.
+    std::array<std::int16_t*, ChannelCount> nextCode {};
+    std::array<std::uint8_t*, ChannelCount> nextRange {};
+    std::size_t start = 0;
+    for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
+        nextCode[channel] = columns.Codes.data() + start;
+        nextRange[channel] = columns.RangeCodes.data() + start;
+        start += columns.Counts[channel];
+    }
+    for (std::size_t row = 0; row < count; ++row) {
+        const TWordFields fields = WordAt(words, row);
+        *nextCode[fields.Channel]++ = SignedCode(fields.Sample);
+        *nextRange[fields.Channel]++ = fields.RangeCode;
     }
     return columns;
 }
 
 TAdataColumns LoadAdataColumns(const std::string& fileName)
 {
-    const auto chunk = diffchunks::TDIFFChunk::CreateFromFile(fileName);
-    return ReadAdataColumns(*chunk, fileName);
+    return ReadAdataColumns(*diffchunks::TDIFFChunk::CreateFromFile(fileName), fileName);
+}
+
+TAdataChannelColumns LoadAdataChannelColumns(const std::string& fileName)
+{
+    return ReadAdataChannelColumns(*diffchunks::TDIFFChunk::CreateFromFile(fileName), fileName);
 }
 
 }  // namespace adata

@@ -33,7 +33,7 @@ struct TChannelTrace {
 class TAdataDocument {
 public:
     TAdataDocument() = default;
-    TAdataDocument(std::string fileName, const adata::TAdataColumns& columns);
+    TAdataDocument(std::string fileName, adata::TAdataChannelColumns columns);
     TAdataDocument(TAdataDocument&&) = default;
     TAdataDocument& operator=(TAdataDocument&&) = default;
 
@@ -51,7 +51,8 @@ private:
     fw::TLargeVector<std::uint8_t> rangeCodes_;
 };
 
-// Loads the file, reads its columns and builds its traces; failures as LoadAdataColumns.
+// Loads the file, reads its columns by channel and builds its traces; failures as
+// LoadAdataChannelColumns.
 TAdataDocument LoadDocument(const std::string& fileName);
 
 // "10 V" for a trace that uses range 1 alone, "10 V, 5 V" for two in code order; a code
