@@ -1,6 +1,7 @@
 #include "viewer/AdataColumns.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "export_tool/RawWordLayout.h"
 #include "framework/LittleEndian.h"
@@ -60,6 +61,70 @@ TWordFields WordAt(const char* words, std::size_t row)
     return {static_cast<std::uint16_t>(word & rawlog::SampleMask),
             static_cast<std::uint8_t>((word >> rawlog::PackedRangeShift) & rawlog::PackedRangeMask),
             static_cast<std::uint8_t>((word >> rawlog::PackedChannelShift) & rawlog::PackedChannelMask)};
+}
+
+// Each channel's samples gather in a small stage of their own and go to the columns a stage at
+// a time. Stored one by one they would be slow: channels of equal length start a power of two
+// apart, so the places written next all fall in the same few cache sets and keep evicting
+// each other.
+class TChannelStages {
+public:
+    explicit TChannelStages(TAdataChannelColumns& columns)
+    {
+        std::size_t start = 0;
+        for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
+            nextCode_[channel] = columns.Codes.data() + start;
+            nextRange_[channel] = columns.RangeCodes.data() + start;
+            start += columns.Counts[channel];
+        }
+    }
+
+    void Add(const TWordFields& fields)
+    {
+        const std::uint8_t channel = fields.Channel;
+        const std::size_t at = filled_[channel];
+        codes_[channel][at] = SignedCode(fields.Sample);
+        ranges_[channel][at] = fields.RangeCode;
+        filled_[channel] = static_cast<std::uint8_t>(at + 1);
+        if (at + 1 == StageSize)
+            Flush(channel);
+    }
+
+    // The part-filled stages, once every word is added.
+    void FlushAll()
+    {
+        for (std::size_t channel = 0; channel < ChannelCount; ++channel)
+            if (filled_[channel] != 0)
+                Flush(channel);
+    }
+
+private:
+    static constexpr std::size_t StageSize = 32;  // a cache line of codes
+
+    void Flush(std::size_t channel)
+    {
+        const std::size_t size = filled_[channel];
+        std::memcpy(nextCode_[channel], codes_[channel].data(), size * sizeof(std::int16_t));
+        std::memcpy(nextRange_[channel], ranges_[channel].data(), size);
+        nextCode_[channel] += size;
+        nextRange_[channel] += size;
+        filled_[channel] = 0;
+    }
+
+    std::array<std::int16_t*, ChannelCount> nextCode_ {};
+    std::array<std::uint8_t*, ChannelCount> nextRange_ {};
+    std::array<std::array<std::int16_t, StageSize>, ChannelCount> codes_ {};
+    std::array<std::array<std::uint8_t, StageSize>, ChannelCount> ranges_ {};
+    std::array<std::uint8_t, ChannelCount> filled_ {};
+};
+
+// Fills the columns, sized and counted, from the words.
+void PlaceByChannel(const char* words, std::size_t count, TAdataChannelColumns& columns)
+{
+    TChannelStages stages(columns);
+    for (std::size_t row = 0; row < count; ++row)
+        stages.Add(WordAt(words, row));
+    stages.FlushAll();
 }
 
 // The checks both readers make before the words, and the header's entries.
@@ -127,20 +192,7 @@ TAdataChannelColumns ReadAdataChannelColumns(const diffchunks::TDIFFChunk& chunk
 
     columns.Codes.resize(count);
     columns.RangeCodes.resize(count);
-    // Where each channel's next sample goes.
-    std::array<std::int16_t*, ChannelCount> nextCode {};
-    std::array<std::uint8_t*, ChannelCount> nextRange {};
-    std::size_t start = 0;
-    for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
-        nextCode[channel] = columns.Codes.data() + start;
-        nextRange[channel] = columns.RangeCodes.data() + start;
-        start += columns.Counts[channel];
-    }
-    for (std::size_t row = 0; row < count; ++row) {
-        const TWordFields fields = WordAt(words, row);
-        *nextCode[fields.Channel]++ = SignedCode(fields.Sample);
-        *nextRange[fields.Channel]++ = fields.RangeCode;
-    }
+    PlaceByChannel(words, count, columns);
     return columns;
 }
 

@@ -12,6 +12,12 @@ TAdataDocument::TAdataDocument(std::string fileName, adata::TAdataChannelColumns
       samples_(std::move(columns.Codes)),
       rangeCodes_(std::move(columns.RangeCodes))
 {
+    std::size_t entryCount = 0;
+    for (const std::size_t count : columns.Counts)
+        entryCount += TMinMaxPyramid::EntryCount(count);
+    pyramidEntries_.resize(entryCount);
+    std::span<TMinMax> entries(pyramidEntries_);
+
     std::size_t start = 0;
     for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel) {
         const std::size_t count = columns.Counts[channel];
@@ -26,7 +32,9 @@ TAdataDocument::TAdataDocument(std::string fileName, adata::TAdataChannelColumns
             used[code] = true;
         for (std::size_t code = 0; code < used.size(); ++code)
             trace.RangesUsed[code] = used[code];
-        trace.Pyramid = TMinMaxPyramid(trace.Samples);
+        const std::size_t traceEntries = TMinMaxPyramid::EntryCount(count);
+        trace.Pyramid = TMinMaxPyramid(trace.Samples, entries.first(traceEntries));
+        entries = entries.subspan(traceEntries);
         start += count;
     }
 }

@@ -29,7 +29,8 @@ struct TChannelTrace {
 };
 
 // What the viewer keeps of one file. It owns the traces' samples, one channel after the
-// other in two buffers, so it is moved but never copied.
+// other in two buffers, and their pyramids' entries in a third, so it is moved but never
+// copied.
 class TAdataDocument {
 public:
     TAdataDocument() = default;
@@ -49,6 +50,7 @@ public:
 private:
     fw::TLargeVector<std::int16_t> samples_;
     fw::TLargeVector<std::uint8_t> rangeCodes_;
+    fw::TLargeVector<TMinMax> pyramidEntries_;
 };
 
 // Loads the file, reads its columns by channel and builds its traces; failures as

@@ -9,6 +9,7 @@ namespace adataview {
 
 namespace {
 
+constexpr int BitDepth = 8;
 constexpr int FastestLevel = 1;
 
 void Append(png_structp png, png_bytep bytes, png_size_t count)
@@ -25,8 +26,9 @@ bool WritePng(png_structp png, png_infop info, const QImage& image, png_bytepp r
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, &bytes, Append, NoFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()),
+                 BitDepth, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0)
         png_set_pHYs(png, info, static_cast<png_uint_32>(image.dotsPerMeterX()),
                      static_cast<png_uint_32>(image.dotsPerMeterY()), PNG_RESOLUTION_METER);

@@ -27,7 +27,7 @@ const diffchunks::TDIFFChunk& Chunk()
 
 const TAdataDocument& Document()
 {
-    static const TAdataDocument document = TAdataDocument("bench.adata", adata::ReadAdataChannelColumns(Chunk(), "bench.adata"));
+    static const TAdataDocument document("bench.adata", adata::ReadAdataChannelColumns(Chunk(), "bench.adata"));
     return document;
 }
 

@@ -26,7 +26,8 @@ QImage NoisyImage(int width, int height)
 
 QImage Decoded(const std::string& bytes)
 {
-    return QImage::fromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), "PNG");
+    const auto size = static_cast<qsizetype>(bytes.size());
+    return QImage::fromData(QByteArray::fromRawData(bytes.data(), size), "PNG");
 }
 
 TEST(PngEncoder, DecodesToTheSamePixelsWithoutAlpha)
