@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <future>
 
 #include "export_tool/RawWordLayout.h"
 #include "framework/LittleEndian.h"
@@ -67,17 +68,17 @@ TWordFields WordAt(const char* words, std::size_t row)
 // a time. Stored one by one they would be slow: channels of equal length start a power of two
 // apart, so the places written next all fall in the same few cache sets and keep evicting
 // each other.
+using TChannelCounts = std::array<std::size_t, ChannelCount>;
+
+// Where each channel's next code and range code go.
+struct TPlaces {
+    std::array<std::int16_t*, ChannelCount> Codes {};
+    std::array<std::uint8_t*, ChannelCount> RangeCodes {};
+};
+
 class TChannelStages {
 public:
-    explicit TChannelStages(TAdataChannelColumns& columns)
-    {
-        std::size_t start = 0;
-        for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
-            nextCode_[channel] = columns.Codes.data() + start;
-            nextRange_[channel] = columns.RangeCodes.data() + start;
-            start += columns.Counts[channel];
-        }
-    }
+    explicit TChannelStages(const TPlaces& places) : nextCode_(places.Codes), nextRange_(places.RangeCodes) {}
 
     void Add(const TWordFields& fields)
     {
@@ -118,11 +119,18 @@ private:
     std::array<std::uint8_t, ChannelCount> filled_ {};
 };
 
-// Fills the columns, sized and counted, from the words.
-void PlaceByChannel(const char* words, std::size_t count, TAdataChannelColumns& columns)
+TChannelCounts CountChannels(const char* words, std::size_t first, std::size_t last)
 {
-    TChannelStages stages(columns);
-    for (std::size_t row = 0; row < count; ++row)
+    TChannelCounts counts {};
+    for (std::size_t row = first; row < last; ++row)
+        ++counts[WordAt(words, row).Channel];
+    return counts;
+}
+
+void PlaceByChannel(const char* words, std::size_t first, std::size_t last, const TPlaces& places)
+{
+    TChannelStages stages(places);
+    for (std::size_t row = first; row < last; ++row)
         stages.Add(WordAt(words, row));
     stages.FlushAll();
 }
@@ -187,12 +195,27 @@ TAdataChannelColumns ReadAdataChannelColumns(const diffchunks::TDIFFChunk& chunk
     static_cast<TAdataHeader&>(columns) = ReadHeader(chunk, fileName);
     const std::size_t count = chunk.Data.size() / WordSize;
     const char* words = chunk.Data.data();
-    for (std::size_t row = 0; row < count; ++row)
-        ++columns.Counts[WordAt(words, row).Channel];
-
+    // The words in two halves, placed at once on two threads: each channel's samples from
+    // the second half follow its samples from the first.
+    const std::size_t half = count / 2;
+    const TChannelCounts firstCounts = CountChannels(words, 0, half);
+    const TChannelCounts secondCounts = CountChannels(words, half, count);
     columns.Codes.resize(count);
     columns.RangeCodes.resize(count);
-    PlaceByChannel(words, count, columns);
+    TPlaces firstPlaces;
+    TPlaces secondPlaces;
+    std::size_t start = 0;
+    for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
+        columns.Counts[channel] = firstCounts[channel] + secondCounts[channel];
+        firstPlaces.Codes[channel] = columns.Codes.data() + start;
+        firstPlaces.RangeCodes[channel] = columns.RangeCodes.data() + start;
+        secondPlaces.Codes[channel] = firstPlaces.Codes[channel] + firstCounts[channel];
+        secondPlaces.RangeCodes[channel] = firstPlaces.RangeCodes[channel] + firstCounts[channel];
+        start += columns.Counts[channel];
+    }
+    auto second = std::async(std::launch::async, [&] { PlaceByChannel(words, half, count, secondPlaces); });
+    PlaceByChannel(words, 0, half, firstPlaces);
+    second.get();
     return columns;
 }
 

@@ -1,8 +1,24 @@
 #include "viewer/ChannelTraces.h"
 
 #include <algorithm>
+#include <future>
 
 namespace adataview {
+
+namespace {
+
+// What a trace learns from its samples: the ranges it uses and its pyramid, in entries.
+void Survey(TChannelTrace& trace, std::span<TMinMax> entries)
+{
+    std::array<bool, adata::RangeCodeCount> used {};
+    for (const std::uint8_t code : trace.RangeCodes)
+        used[code] = true;
+    for (std::size_t code = 0; code < used.size(); ++code)
+        trace.RangesUsed[code] = used[code];
+    trace.Pyramid = TMinMaxPyramid(trace.Samples, entries);
+}
+
+}  // namespace
 
 TAdataDocument::TAdataDocument(std::string fileName, adata::TAdataChannelColumns columns)
     : FileName(std::move(fileName)),
@@ -18,6 +34,7 @@ TAdataDocument::TAdataDocument(std::string fileName, adata::TAdataChannelColumns
     pyramidEntries_.resize(entryCount);
     std::span<TMinMax> entries(pyramidEntries_);
 
+    std::vector<std::span<TMinMax>> traceEntries;
     std::size_t start = 0;
     for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel) {
         const std::size_t count = columns.Counts[channel];
@@ -27,16 +44,20 @@ TAdataDocument::TAdataDocument(std::string fileName, adata::TAdataChannelColumns
         trace.Channel = static_cast<std::uint8_t>(channel);
         trace.Samples = std::span<const std::int16_t>(samples_).subspan(start, count);
         trace.RangeCodes = std::span<const std::uint8_t>(rangeCodes_).subspan(start, count);
-        std::array<bool, adata::RangeCodeCount> used {};
-        for (const std::uint8_t code : trace.RangeCodes)
-            used[code] = true;
-        for (std::size_t code = 0; code < used.size(); ++code)
-            trace.RangesUsed[code] = used[code];
-        const std::size_t traceEntries = TMinMaxPyramid::EntryCount(count);
-        trace.Pyramid = TMinMaxPyramid(trace.Samples, entries.first(traceEntries));
-        entries = entries.subspan(traceEntries);
+        traceEntries.push_back(entries.first(TMinMaxPyramid::EntryCount(count)));
+        entries = entries.subspan(traceEntries.back().size());
         start += count;
     }
+
+    // Half of the traces on a thread of their own.
+    const std::size_t half = Traces.size() / 2;
+    auto second = std::async(std::launch::async, [&] {
+        for (std::size_t i = half; i < Traces.size(); ++i)
+            Survey(Traces[i], traceEntries[i]);
+    });
+    for (std::size_t i = 0; i < half; ++i)
+        Survey(Traces[i], traceEntries[i]);
+    second.get();
 }
 
 std::size_t TAdataDocument::SampleNumberEnd() const

@@ -5,7 +5,7 @@ add_library(adataview_render
   PngExport.cpp
   WaveformPainter.cpp
 )
-target_link_libraries(adataview_render PUBLIC adataview_core framework Qt6::Gui PRIVATE PNG::PNG)
+target_link_libraries(adataview_render PUBLIC adataview_core framework Qt6::Gui PRIVATE ZLIB::ZLIB Threads::Threads)
 
 add_library(adataview_window
   LanesView.cpp

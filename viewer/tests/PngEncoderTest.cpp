@@ -32,7 +32,8 @@ QImage Decoded(const std::string& bytes)
 
 TEST(PngEncoder, DecodesToTheSamePixelsWithoutAlpha)
 {
-    for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(257, 13)}) {
+    // One row, rows that split evenly and oddly, and more than zlib's output takes at a time.
+    for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(257, 13), QSize(640, 401)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         const QImage image = NoisyImage(size.width(), size.height());
         const std::optional<std::string> bytes = EncodePng(image);
@@ -54,7 +55,7 @@ TEST(PngEncoder, KeepsTheResolution)
     EXPECT_EQ(decoded.dotsPerMeterY(), 2835);
 }
 
-TEST(PngEncoder, AnImageLibpngRefusesGivesNothing)
+TEST(PngEncoder, AnImageWithoutPixelsGivesNothing)
 {
     EXPECT_FALSE(EncodePng(QImage()));
 }
