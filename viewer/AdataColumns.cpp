@@ -64,10 +64,6 @@ TWordFields WordAt(const char* words, std::size_t row)
             static_cast<std::uint8_t>((word >> rawlog::PackedChannelShift) & rawlog::PackedChannelMask)};
 }
 
-// Each channel's samples gather in a small stage of their own and go to the columns a stage at
-// a time. Stored one by one they would be slow: channels of equal length start a power of two
-// apart, so the places written next all fall in the same few cache sets and keep evicting
-// each other.
 using TChannelCounts = std::array<std::size_t, ChannelCount>;
 
 // Where each channel's next code and range code go.
@@ -76,6 +72,10 @@ struct TPlaces {
     std::array<std::uint8_t*, ChannelCount> RangeCodes {};
 };
 
+// Each channel's samples gather in a small stage of their own and go to the columns a stage at
+// a time. Stored one by one they would be slow: channels of equal length start a power of two
+// apart, so the places written next all fall in the same few cache sets and keep evicting
+// each other.
 class TChannelStages {
 public:
     explicit TChannelStages(const TPlaces& places) : nextCode_(places.Codes), nextRange_(places.RangeCodes) {}
