@@ -54,10 +54,12 @@ void ReportFileSizeLimitAsWriteError()
 }
 
 // Aligned to a huge page and rounded up to whole ones: an unaligned buffer would fault in up
-// to a huge page's worth of small pages at either end.
+// to a huge page's worth of small pages at either end. From one huge page on: the rounding
+// may add almost as much again, but zeroing a huge page costs less than faulting in a few
+// dozen small ones.
 void* AllocateLargeBuffer(std::size_t size)
 {
-    if (size < 2 * HugePageSize)
+    if (size < HugePageSize)
         return ::operator new(size);
     const std::size_t rounded = (size + HugePageSize - 1) & ~(HugePageSize - 1);
     void* memory = ::operator new(rounded, std::align_val_t {HugePageSize});
@@ -67,7 +69,7 @@ void* AllocateLargeBuffer(std::size_t size)
 
 void FreeLargeBuffer(void* memory, std::size_t size) noexcept
 {
-    if (size < 2 * HugePageSize)
+    if (size < HugePageSize)
         ::operator delete(memory);
     else
         ::operator delete(memory, std::align_val_t {HugePageSize});

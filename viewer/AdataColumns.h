@@ -24,8 +24,19 @@ public:
 
 // Range codes take 4 bits of the packed word; the header names the texts of some of them.
 inline constexpr std::size_t RangeCodeCount = 16;
+// Channels take 8 bits of the packed word.
+inline constexpr std::size_t ChannelCount = 256;
 
-struct TAdataColumns {
+// What readers take from the header.
+struct TAdataHeader {
+    // The header's "Range0" to "Range15" texts by code (the first entry of each name);
+    // nothing for a code the header does not name.
+    std::array<std::optional<std::string>, RangeCodeCount> RangeTexts;
+    // The header's "ScanCt" value.
+    std::uint32_t ScanCount = 0;
+};
+
+struct TAdataColumns : TAdataHeader {
     // One row per packed sample word, in file order: the three fields of the word.
     fw::TLargeVector<std::uint16_t> Samples;  // the 16 bits as stored; SignedCode reads them
     fw::TLargeVector<std::uint8_t> RangeCodes;
@@ -33,13 +44,18 @@ struct TAdataColumns {
     // Each sample's place among the samples of its own channel: 0, 1, 2, ... per channel,
     // the scan number in a regular recording.
     fw::TLargeVector<std::uint32_t> SampleNumbers;
-    // The header's "Range0" to "Range15" texts by code (the first entry of each name);
-    // nothing for a code the header does not name.
-    std::array<std::optional<std::string>, RangeCodeCount> RangeTexts;
-    // The header's "ScanCt" value.
-    std::uint32_t ScanCount = 0;
 
     std::size_t Size() const { return Samples.size(); }
+};
+
+// The same samples grouped by channel, as the viewer draws them: the samples of channel 0
+// in file order, then those of channel 1, and so on; no channel column, no sample numbers.
+struct TAdataChannelColumns : TAdataHeader {
+    fw::TLargeVector<std::int16_t> Codes;  // the signed codes
+    fw::TLargeVector<std::uint8_t> RangeCodes;
+    std::array<std::size_t, ChannelCount> Counts {};  // samples by channel
+
+    std::size_t Size() const { return Codes.size(); }
 };
 
 // The sample bits as the signed 16-bit code they stand for.
@@ -56,5 +72,10 @@ TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_
 // Loads the file with the chunk reader and reads it into columns; the reader's and the
 // streams' errors as they come, EAdataError as above.
 TAdataColumns LoadAdataColumns(const std::string& fileName);
+
+// As ReadAdataColumns and LoadAdataColumns, into columns by channel: a pass to count each
+// channel's samples and one to place them.
+TAdataChannelColumns ReadAdataChannelColumns(const diffchunks::TDIFFChunk& chunk, std::string_view fileName);
+TAdataChannelColumns LoadAdataChannelColumns(const std::string& fileName);
 
 }  // namespace adata

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <exception>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -47,8 +48,10 @@ int Export(int argc, char** argv, const std::string& fileName, const std::string
         if (!csvName.empty())
             adataview::ExportCsv(fileName, csvName);
         if (!pngName.empty()) {
+            // The file loads on a second thread while Qt starts on this one.
+            auto document = std::async(std::launch::async, adataview::LoadDocument, fileName);
             const fw::gui::THeadlessApplication application(argc, argv);
-            adataview::ExportPng(fileName, pngName, pngSize);
+            adataview::ExportPng(std::move(document), pngName, pngSize);
         }
     } catch (const std::exception& e) {
         fw::PrintProgramError(ProgramName, fw::ExceptionMessage(e));

@@ -1,58 +1,63 @@
 #include "viewer/ChannelTraces.h"
 
 #include <algorithm>
+#include <future>
 
 namespace adataview {
 
 namespace {
 
-constexpr std::size_t ChannelCount = 256;
+// What a trace learns from its samples: the ranges it uses and its pyramid, in entries.
+void Survey(TChannelTrace& trace, std::span<TMinMax> entries)
+{
+    std::array<bool, adata::RangeCodeCount> used {};
+    for (const std::uint8_t code : trace.RangeCodes)
+        used[code] = true;
+    for (std::size_t code = 0; code < used.size(); ++code)
+        trace.RangesUsed[code] = used[code];
+    trace.Pyramid = TMinMaxPyramid(trace.Samples, entries);
+}
 
 }  // namespace
 
-TAdataDocument::TAdataDocument(std::string fileName, const adata::TAdataColumns& columns)
+TAdataDocument::TAdataDocument(std::string fileName, adata::TAdataChannelColumns columns)
     : FileName(std::move(fileName)),
-      RangeTexts(columns.RangeTexts),
+      RangeTexts(std::move(columns.RangeTexts)),
       ScanCount(columns.ScanCount),
-      SampleCount(columns.Size())
+      SampleCount(columns.Size()),
+      samples_(std::move(columns.Codes)),
+      rangeCodes_(std::move(columns.RangeCodes))
 {
-    std::array<std::size_t, ChannelCount> counts {};
-    for (const std::uint8_t channel : columns.Channels)
-        ++counts[channel];
+    std::size_t entryCount = 0;
+    for (const std::size_t count : columns.Counts)
+        entryCount += TMinMaxPyramid::EntryCount(count);
+    pyramidEntries_.resize(entryCount);
+    std::span<TMinMax> entries(pyramidEntries_);
 
-    samples_.resize(columns.Size());
-    rangeCodes_.resize(columns.Size());
-    // Where each channel's next sample goes: the channels follow each other in channel order.
-    std::array<std::int16_t*, ChannelCount> nextSample {};
-    std::array<std::uint8_t*, ChannelCount> nextRange {};
+    std::vector<std::span<TMinMax>> traceEntries;
     std::size_t start = 0;
-    for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
-        nextSample[channel] = samples_.data() + start;
-        nextRange[channel] = rangeCodes_.data() + start;
-        start += counts[channel];
-    }
-    for (std::size_t row = 0; row < columns.Size(); ++row) {
-        const std::uint8_t channel = columns.Channels[row];
-        *nextSample[channel]++ = adata::SignedCode(columns.Samples[row]);
-        *nextRange[channel]++ = columns.RangeCodes[row];
-    }
-
-    start = 0;
-    for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
-        if (counts[channel] == 0)
+    for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel) {
+        const std::size_t count = columns.Counts[channel];
+        if (count == 0)
             continue;
         TChannelTrace& trace = Traces.emplace_back();
         trace.Channel = static_cast<std::uint8_t>(channel);
-        trace.Samples = std::span<const std::int16_t>(samples_).subspan(start, counts[channel]);
-        trace.RangeCodes = std::span<const std::uint8_t>(rangeCodes_).subspan(start, counts[channel]);
-        std::array<bool, adata::RangeCodeCount> used {};
-        for (const std::uint8_t code : trace.RangeCodes)
-            used[code] = true;
-        for (std::size_t code = 0; code < used.size(); ++code)
-            trace.RangesUsed[code] = used[code];
-        trace.Pyramid = TMinMaxPyramid(trace.Samples);
-        start += counts[channel];
+        trace.Samples = std::span<const std::int16_t>(samples_).subspan(start, count);
+        trace.RangeCodes = std::span<const std::uint8_t>(rangeCodes_).subspan(start, count);
+        traceEntries.push_back(entries.first(TMinMaxPyramid::EntryCount(count)));
+        entries = entries.subspan(traceEntries.back().size());
+        start += count;
     }
+
+    // Half of the traces on a thread of their own.
+    const std::size_t half = Traces.size() / 2;
+    auto second = std::async(std::launch::async, [&] {
+        for (std::size_t i = half; i < Traces.size(); ++i)
+            Survey(Traces[i], traceEntries[i]);
+    });
+    for (std::size_t i = 0; i < half; ++i)
+        Survey(Traces[i], traceEntries[i]);
+    second.get();
 }
 
 std::size_t TAdataDocument::SampleNumberEnd() const
@@ -65,7 +70,7 @@ std::size_t TAdataDocument::SampleNumberEnd() const
 
 TAdataDocument LoadDocument(const std::string& fileName)
 {
-    return TAdataDocument(fileName, adata::LoadAdataColumns(fileName));
+    return TAdataDocument(fileName, adata::LoadAdataChannelColumns(fileName));
 }
 
 std::string RangeText(std::uint8_t code, const TAdataDocument& document)

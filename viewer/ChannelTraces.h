@@ -29,11 +29,12 @@ struct TChannelTrace {
 };
 
 // What the viewer keeps of one file. It owns the traces' samples, one channel after the
-// other in two buffers, so it is moved but never copied.
+// other in two buffers, and their pyramids' entries in a third, so it is moved but never
+// copied.
 class TAdataDocument {
 public:
     TAdataDocument() = default;
-    TAdataDocument(std::string fileName, const adata::TAdataColumns& columns);
+    TAdataDocument(std::string fileName, adata::TAdataChannelColumns columns);
     TAdataDocument(TAdataDocument&&) = default;
     TAdataDocument& operator=(TAdataDocument&&) = default;
 
@@ -49,9 +50,11 @@ public:
 private:
     fw::TLargeVector<std::int16_t> samples_;
     fw::TLargeVector<std::uint8_t> rangeCodes_;
+    fw::TLargeVector<TMinMax> pyramidEntries_;
 };
 
-// Loads the file, reads its columns and builds its traces; failures as LoadAdataColumns.
+// Loads the file, reads its columns by channel and builds its traces; failures as
+// LoadAdataChannelColumns.
 TAdataDocument LoadDocument(const std::string& fileName);
 
 // "10 V" for a trace that uses range 1 alone, "10 V, 5 V" for two in code order; a code

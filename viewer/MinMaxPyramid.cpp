@@ -22,7 +22,7 @@ TMinMax Scan(std::span<const std::int16_t> samples, std::size_t first, std::size
     return into;
 }
 
-TMinMax Scan(const std::vector<TMinMax>& level, std::size_t first, std::size_t last, TMinMax into)
+TMinMax Scan(std::span<const TMinMax> level, std::size_t first, std::size_t last, TMinMax into)
 {
     for (std::size_t i = first; i < last; ++i)
         Widen(into, level[i]);
@@ -31,25 +31,38 @@ TMinMax Scan(const std::vector<TMinMax>& level, std::size_t first, std::size_t l
 
 }  // namespace
 
-TMinMaxPyramid::TMinMaxPyramid(std::span<const std::int16_t> samples) : samples_(samples)
+std::size_t TMinMaxPyramid::EntryCount(std::size_t size)
 {
+    std::size_t count = 0;
+    for (std::size_t below = size; below > Fanout;) {
+        below = (below + Fanout - 1) / Fanout;
+        count += below;
+    }
+    return count;
+}
+
+TMinMaxPyramid::TMinMaxPyramid(std::span<const std::int16_t> samples, std::span<TMinMax> storage) : samples_(samples)
+{
+    assert(storage.size() == EntryCount(samples.size()));
     if (samples_.size() <= Fanout)
         return;
-    std::vector<TMinMax> level((samples_.size() + Fanout - 1) / Fanout);
+    const std::span<TMinMax> level = storage.first((samples_.size() + Fanout - 1) / Fanout);
     for (std::size_t i = 0; i < level.size(); ++i) {
         const std::size_t first = i * Fanout;
         const std::int16_t s = samples_[first];
         level[i] = Scan(samples_, first + 1, std::min(first + Fanout, samples_.size()), {s, s});
     }
-    levels_.push_back(std::move(level));
+    levels_.push_back(level);
+    storage = storage.subspan(level.size());
     while (levels_.back().size() > Fanout) {
-        const std::vector<TMinMax>& below = levels_.back();
-        std::vector<TMinMax> above((below.size() + Fanout - 1) / Fanout);
+        const std::span<const TMinMax> below = levels_.back();
+        const std::span<TMinMax> above = storage.first((below.size() + Fanout - 1) / Fanout);
         for (std::size_t i = 0; i < above.size(); ++i) {
             const std::size_t first = i * Fanout;
             above[i] = Scan(below, first + 1, std::min(first + Fanout, below.size()), below[first]);
         }
-        levels_.push_back(std::move(above));
+        levels_.push_back(above);
+        storage = storage.subspan(above.size());
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The min/max pyramid of one channel's samples: level 0 is the samples (held by whoever
 // made the pyramid, for as long as it is used), each higher level holds the minimum and
-// maximum of Fanout neighbours of the level below. Built once at load;
+// maximum of Fanout neighbours of the level below, all levels in storage the owner of the
+// samples provides (a document's pyramids share one buffer, in huge pages). Built once at load;
 // the extremes of any range of samples then cost a few steps per level, whatever its length,
 // so drawing follows the pixels and not the samples.
 
@@ -21,8 +22,12 @@ class TMinMaxPyramid {
 public:
     static constexpr std::size_t Fanout = 8;
 
+    // The entries of all levels above size samples.
+    static std::size_t EntryCount(std::size_t size);
+
     TMinMaxPyramid() = default;
-    explicit TMinMaxPyramid(std::span<const std::int16_t> samples);
+    // storage: EntryCount(samples.size()) entries, which the pyramid fills and then reads.
+    TMinMaxPyramid(std::span<const std::int16_t> samples, std::span<TMinMax> storage);
 
     std::span<const std::int16_t> Samples() const { return samples_; }
     std::size_t Size() const { return samples_.size(); }
@@ -30,14 +35,14 @@ public:
     // Levels above the samples; level k (1-based) has one entry per Fanout^k samples, the
     // last one covering what is left.
     std::size_t LevelCount() const { return levels_.size(); }
-    const std::vector<TMinMax>& Level(std::size_t level) const { return levels_[level - 1]; }
+    std::span<const TMinMax> Level(std::size_t level) const { return levels_[level - 1]; }
 
     // The extremes of the samples [first, last); first < last <= Size().
     TMinMax Range(std::size_t first, std::size_t last) const;
 
 private:
     std::span<const std::int16_t> samples_;
-    std::vector<std::vector<TMinMax>> levels_;
+    std::vector<std::span<const TMinMax>> levels_;
 };
 
 }  // namespace adataview

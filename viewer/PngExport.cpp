@@ -1,40 +1,48 @@
 #include "viewer/PngExport.h"
 
-#include <QBuffer>
-#include <QByteArray>
+#include <QFontMetrics>
 
 #include "framework/Exception.h"
+#include "framework/LargeVector.h"
 #include "framework/ReplaceFileStream.h"
+#include "viewer/PngEncoder.h"
 #include "viewer/WaveformPainter.h"
 
 namespace adataview {
 
 namespace {
 
-// Qt's PNG quality runs against zlib's level: 80 is level 1. The picture is flat colour
-// and lines, which the fastest level packs nearly as well as the default, in a fraction of
-// its time.
-constexpr int PngQuality = 80;
+// Pixels in huge pages: the first painting would otherwise fault the image's megabytes in
+// 4 KiB at a time, which costs more than the painting.
+QImage LargeImage(QSize size)
+{
+    const qsizetype bytesPerLine = 4 * static_cast<qsizetype>(size.width());
+    auto* pixels = new fw::TLargeVector<uchar>(static_cast<std::size_t>(bytesPerLine * size.height()));
+    return QImage(
+        pixels->data(), size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
+        [](void* buffer) { delete static_cast<fw::TLargeVector<uchar>*>(buffer); }, pixels);
+}
 
 }  // namespace
 
 QImage RenderOpeningView(const TAdataDocument& document, QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = LargeImage(size);
     PaintWaveforms(image, document, {FitAll(document.SampleNumberEnd()), false});
     return image;
 }
 
-void ExportPng(const std::string& fileName, const std::string& outputFileName, QSize size)
+void ExportPng(std::future<TAdataDocument> document, const std::string& outputFileName, QSize size)
 {
-    const QImage image = RenderOpeningView(LoadDocument(fileName), size);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG", PngQuality))
+    // Fontconfig reading its configuration and the font file opening take tens of
+    // milliseconds, which the font's first measurement spends while the document loads.
+    QFontMetrics(LabelFont()).height();
+    const QImage image = RenderOpeningView(document.get(), size);
+    const std::optional<std::string> bytes = EncodePng(image);
+    if (!bytes)
         throw fw::EWriteError();
     fw::TReplaceFileStream output(outputFileName);
-    output.WriteBuffer(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    output.WriteBuffer(bytes->data(), bytes->size());
     output.Commit();
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <future>
 #include <string>
 
 #include "viewer/ChannelTraces.h"
@@ -16,8 +17,9 @@ inline constexpr QSize DefaultPngSize {1200, 800};
 
 QImage RenderOpeningView(const TAdataDocument& document, QSize size);
 
-// Reads fileName and replaces outputFileName with the picture only once it is complete.
-// Failures as LoadDocument; EWriteError when the image cannot be encoded.
-void ExportPng(const std::string& fileName, const std::string& outputFileName, QSize size);
+// Renders document, which may still be loading on another thread (Qt's fonts start
+// meanwhile), and replaces outputFileName with the picture only once it is complete.
+// The document's failures come out of it; EWriteError when the image cannot be encoded.
+void ExportPng(std::future<TAdataDocument> document, const std::string& outputFileName, QSize size);
 
 }  // namespace adataview

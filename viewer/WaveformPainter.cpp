@@ -1,6 +1,5 @@
 #include "viewer/WaveformPainter.h"
 
-#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -162,6 +161,13 @@ void PaintAxis(QPainter& painter, const TPlotLayout& layout, const TViewRange& v
 
 }  // namespace
 
+QFont LabelFont()
+{
+    QFont font;
+    font.setPixelSize(FontPixels);
+    return font;
+}
+
 TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings)
 {
     if (settings.FullCodeRange)
@@ -173,8 +179,7 @@ TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings)
 void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSettings& settings)
 {
     const TPlotLayout layout(image.width(), image.height(), document.Traces.size());
-    QFont font;
-    font.setPixelSize(FontPixels);
+    const QFont font = LabelFont();
     {
         QPainter painter(&image);
         painter.fillRect(image.rect(), Background);

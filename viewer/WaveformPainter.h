@@ -4,6 +4,7 @@
 // renders with it, so the picture is the same. Qt's painting only, no widgets.
 
 #include <QColor>
+#include <QFont>
 
 #include "viewer/ChannelTraces.h"
 #include "viewer/PlotLayout.h"
@@ -19,6 +20,9 @@ struct TViewSettings {
     TViewRange View;
     bool FullCodeRange = false;  // every lane spans all 16-bit codes instead of its own extremes
 };
+
+// The font of the picture's texts.
+QFont LabelFont();
 
 // The span lane shows for trace under settings.
 TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings);

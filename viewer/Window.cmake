@@ -1,10 +1,11 @@
 # adataview on Qt: the painting shared by the window and the --png export, the window, the
 # program, their tests and the benchmark of a repaint.
 add_library(adataview_render
+  PngEncoder.cpp
   PngExport.cpp
   WaveformPainter.cpp
 )
-target_link_libraries(adataview_render PUBLIC adataview_core framework Qt6::Gui)
+target_link_libraries(adataview_render PUBLIC adataview_core framework Qt6::Gui PRIVATE ZLIB::ZLIB Threads::Threads)
 
 add_library(adataview_window
   LanesView.cpp
@@ -13,11 +14,12 @@ add_library(adataview_window
 target_link_libraries(adataview_window PUBLIC adataview_render framework_gui)
 
 add_executable(adataview AdataViewMain.cpp)
-target_link_libraries(adataview PRIVATE adataview_window framework_cli)
+target_link_libraries(adataview PRIVATE adataview_window framework_cli Threads::Threads)
 
 add_unit_tests(adataview_window_tests GUI
   SOURCES
     tests/MainUnitTest.cpp
+    tests/PngEncoderTest.cpp
     tests/WaveformPainterTest.cpp
   LIBS adataview_window framework_testing)
 

@@ -27,7 +27,7 @@ const diffchunks::TDIFFChunk& Chunk()
 
 const TAdataDocument& Document()
 {
-    static const TAdataDocument document = TAdataDocument("bench.adata", adata::ReadAdataColumns(Chunk(), "bench.adata"));
+    static const TAdataDocument document("bench.adata", adata::ReadAdataChannelColumns(Chunk(), "bench.adata"));
     return document;
 }
 
@@ -35,7 +35,7 @@ void BM_ColumnsAndPyramid(benchmark::State& state)
 {
     const diffchunks::TDIFFChunk& chunk = Chunk();
     for (auto _ : state) {
-        const TAdataDocument document("bench.adata", adata::ReadAdataColumns(chunk, "bench.adata"));
+        const TAdataDocument document("bench.adata", adata::ReadAdataChannelColumns(chunk, "bench.adata"));
         benchmark::DoNotOptimize(document.Traces.data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * bench::SampleCount));

@@ -1,6 +1,7 @@
 // Fuzz target of the viewer's reading: whatever the chunk reader accepts is read into
-// columns or refused with EAdataError; what is read goes through the traces, their pyramids,
-// the shapes of a few views and the CSV text, and stays consistent with itself.
+// columns or refused with EAdataError; what is read goes through the traces (read by channel,
+// which must hold the same rows), their pyramids, the shapes of a few views and the CSV text,
+// and stays consistent with itself.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -39,9 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(columns.Size() * 4 == chunk->Data.size());
 
-    const adataview::TAdataDocument document = adataview::TAdataDocument("fuzz.adata", columns);
+    const adataview::TAdataDocument document =
+        adataview::TAdataDocument("fuzz.adata", adata::ReadAdataChannelColumns(*chunk, "fuzz.adata"));
     std::size_t total = 0;
     for (const adataview::TChannelTrace& trace : document.Traces) {
+        // The trace holds the rows of its channel, in file order.
+        std::size_t at = 0;
+        for (std::size_t row = 0; row < columns.Size(); ++row)
+            if (columns.Channels[row] == trace.Channel) {
+                Require(at < trace.Size() && trace.Samples[at] == adata::SignedCode(columns.Samples[row])
+                        && trace.RangeCodes[at] == columns.RangeCodes[row]);
+                ++at;
+            }
+        Require(at == trace.Size());
         total += trace.Size();
         Require(trace.Size() > 0 && trace.RangeCodes.size() == trace.Size());
         const auto samples = trace.Samples;

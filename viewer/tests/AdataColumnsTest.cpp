@@ -75,6 +75,40 @@ INSTANTIATE_TEST_SUITE_P(
         SampleNumberCase {"no_samples", {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// The channel columns hold what the row columns hold, regrouped: channel by channel in
+// channel order, each channel's samples in file order.
+TEST(AdataChannelColumns, GroupTheRowsByChannelInFileOrder)
+{
+    std::vector<Sample> samples;
+    std::uint32_t noise = 7;
+    for (int i = 0; i < 500; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        const unsigned channels[] = {255, 3, 0, 3, 128};
+        samples.push_back({channels[i % 5], noise >> 28, static_cast<std::int16_t>(noise >> 12)});
+    }
+    samples.push_back({3, 15, -32768});
+    samples.push_back({255, 0, 32767});
+    const auto chunk = AdataChunk(SampleBytes(samples), "$1A");
+    const TAdataColumns rows = ReadAdataColumns(*chunk, "run.adata");
+    const adata::TAdataChannelColumns channels = adata::ReadAdataChannelColumns(*chunk, "run.adata");
+
+    std::vector<std::int16_t> codes;
+    std::vector<std::uint8_t> ranges;
+    std::vector<std::size_t> counts(adata::ChannelCount);
+    for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel)
+        for (std::size_t row = 0; row < rows.Size(); ++row)
+            if (rows.Channels[row] == channel) {
+                codes.push_back(adata::SignedCode(rows.Samples[row]));
+                ranges.push_back(rows.RangeCodes[row]);
+                ++counts[channel];
+            }
+    EXPECT_THAT(channels.Codes, ElementsAreArray(codes));
+    EXPECT_THAT(channels.RangeCodes, ElementsAreArray(ranges));
+    EXPECT_THAT(channels.Counts, ElementsAreArray(counts));
+    EXPECT_EQ(channels.ScanCount, 26u);
+    EXPECT_EQ(channels.RangeTexts, rows.RangeTexts);
+}
+
 TEST(AdataColumns, RangeTextsByCodeAndTheScanCount)
 {
     const testfiles::Headers headers = {{"Range0", "24.576 V"}, {"Range5", "0.64 V"}, {"Range7", "20.48 V"},
@@ -120,6 +154,8 @@ TEST_P(Refusals, NameTheFileAndTheFault)
 {
     const auto chunk = GetParam().Chunk();
     EXPECT_THAT([&] { ReadAdataColumns(*chunk, "/logs/run.adata"); },
+                ThrowsMessage<EAdataError>(StrEq(GetParam().Message)));
+    EXPECT_THAT([&] { adata::ReadAdataChannelColumns(*chunk, "/logs/run.adata"); },
                 ThrowsMessage<EAdataError>(StrEq(GetParam().Message)));
 }
 

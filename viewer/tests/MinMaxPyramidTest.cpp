@@ -41,19 +41,24 @@ TEST_P(PyramidSizes, EveryLevelHoldsTheExtremesOfItsSamples)
 {
     std::mt19937 random(static_cast<unsigned>(GetParam()));
     const auto samples = RandomSamples(GetParam(), random);
-    const TMinMaxPyramid pyramid(samples);
+    std::vector<TMinMax> storage(TMinMaxPyramid::EntryCount(samples.size()));
+    const TMinMaxPyramid pyramid(samples, storage);
     ASSERT_EQ(pyramid.Size(), samples.size());
 
     std::size_t span = 1;
+    std::size_t entryCount = 0;
     for (std::size_t level = 1; level <= pyramid.LevelCount(); ++level) {
         span *= Fanout;
-        const auto& entries = pyramid.Level(level);
+        const auto entries = pyramid.Level(level);
+        entryCount += entries.size();
         ASSERT_EQ(entries.size(), (samples.size() + span - 1) / span) << "level " << level;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "level " << level << " entry " << i);
             ExpectSame(entries[i], PlainMinMax(samples, i * span, std::min(samples.size(), (i + 1) * span)));
         }
     }
+    // The storage asked for is the levels' entries, no more.
+    EXPECT_EQ(entryCount, storage.size());
     // The top level is small enough to scan.
     if (pyramid.LevelCount() > 0)
         EXPECT_LE(pyramid.Level(pyramid.LevelCount()).size(), Fanout);
@@ -65,7 +70,8 @@ TEST_P(PyramidSizes, AnyRangeGivesThePlainExtremes)
 {
     std::mt19937 random(static_cast<unsigned>(GetParam()) + 1);
     const auto samples = RandomSamples(GetParam(), random);
-    const TMinMaxPyramid pyramid(samples);
+    std::vector<TMinMax> storage(TMinMaxPyramid::EntryCount(samples.size()));
+    const TMinMaxPyramid pyramid(samples, storage);
     std::uniform_int_distribution<std::size_t> position(0, samples.size() - 1);
     for (int trial = 0; trial < 2000; ++trial) {
         std::size_t first = position(random);
@@ -88,7 +94,8 @@ TEST(MinMaxPyramid, AnExtremeInARaggedTailIsFound)
     std::vector<std::int16_t> samples(8 * 8 * 8 + 3, 0);
     samples.back() = INT16_MIN;
     samples[samples.size() - 2] = INT16_MAX;
-    const TMinMaxPyramid pyramid(samples);
+    std::vector<TMinMax> storage(TMinMaxPyramid::EntryCount(samples.size()));
+    const TMinMaxPyramid pyramid(samples, storage);
     ExpectSame(pyramid.Range(0, samples.size()), {INT16_MIN, INT16_MAX});
     ExpectSame(pyramid.Range(0, samples.size() - 2), {0, 0});
 }

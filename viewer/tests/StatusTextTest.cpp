@@ -15,7 +15,7 @@ TAdataDocument Document(const std::vector<Sample>& samples, const std::string& s
                         const testfiles::Headers& headers = testfiles::KestrelHeaders)
 {
     const auto chunk = testfiles::AdataChunk(testfiles::SampleBytes(samples), scanCount, headers);
-    return TAdataDocument("run.adata", adata::ReadAdataColumns(*chunk, "run.adata"));
+    return TAdataDocument("run.adata", adata::ReadAdataChannelColumns(*chunk, "run.adata"));
 }
 
 TEST(StatusText, NamesTheSampleUnderThePointer)

@@ -18,7 +18,7 @@ TAdataDocument OneChannel(const std::vector<std::int16_t>& codes)
     for (const std::int16_t code : codes)
         samples.push_back({0, 0, code});
     const auto chunk = testfiles::AdataChunk(testfiles::SampleBytes(samples));
-    return TAdataDocument("trace.adata", adata::ReadAdataColumns(*chunk, "trace.adata"));
+    return TAdataDocument("trace.adata", adata::ReadAdataChannelColumns(*chunk, "trace.adata"));
 }
 
 std::vector<std::int16_t> Random(std::size_t size)

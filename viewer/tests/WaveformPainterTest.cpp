@@ -19,7 +19,7 @@ using testfiles::Sample;
 TAdataDocument Document(const std::vector<Sample>& samples)
 {
     const auto chunk = testfiles::AdataChunk(testfiles::SampleBytes(samples));
-    return TAdataDocument("square.adata", adata::ReadAdataColumns(*chunk, "square.adata"));
+    return TAdataDocument("square.adata", adata::ReadAdataChannelColumns(*chunk, "square.adata"));
 }
 
 // Channels 0, 3 and 7 each with a square wave of its own levels, interleaved, 5000 scans.
