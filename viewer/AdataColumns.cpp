@@ -6,6 +6,7 @@
 
 #include "export_tool/RawWordLayout.h"
 #include "framework/LittleEndian.h"
+#include "viewer/SecondThread.h"
 
 namespace adata {
 
@@ -195,8 +196,8 @@ TAdataChannelColumns ReadAdataChannelColumns(const diffchunks::TDIFFChunk& chunk
     static_cast<TAdataHeader&>(columns) = ReadHeader(chunk, fileName);
     const std::size_t count = chunk.Data.size() / WordSize;
     const char* words = chunk.Data.data();
-    // The words in two halves, placed at once on two threads: each channel's samples from
-    // the second half follow its samples from the first.
+    // The words in two halves, placed at once on two threads when there are many: each
+    // channel's samples from the second half follow its samples from the first.
     const std::size_t half = count / 2;
     const TChannelCounts firstCounts = CountChannels(words, 0, half);
     const TChannelCounts secondCounts = CountChannels(words, half, count);
@@ -213,7 +214,7 @@ TAdataChannelColumns ReadAdataChannelColumns(const diffchunks::TDIFFChunk& chunk
         secondPlaces.RangeCodes[channel] = firstPlaces.RangeCodes[channel] + firstCounts[channel];
         start += columns.Counts[channel];
     }
-    auto second = std::async(std::launch::async, [&] { PlaceByChannel(words, half, count, secondPlaces); });
+    auto second = std::async(SecondHalfLaunch(count), [&] { PlaceByChannel(words, half, count, secondPlaces); });
     PlaceByChannel(words, 0, half, firstPlaces);
     second.get();
     return columns;

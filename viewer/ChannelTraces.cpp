@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <future>
 
+#include "viewer/SecondThread.h"
+
 namespace adataview {
 
 namespace {
@@ -49,9 +51,9 @@ TAdataDocument::TAdataDocument(std::string fileName, adata::TAdataChannelColumns
         start += count;
     }
 
-    // Half of the traces on a thread of their own.
+    // Half of the traces on a thread of their own, when there are many samples.
     const std::size_t half = Traces.size() / 2;
-    auto second = std::async(std::launch::async, [&] {
+    auto second = std::async(adata::SecondHalfLaunch(samples_.size()), [&] {
         for (std::size_t i = half; i < Traces.size(); ++i)
             Survey(Traces[i], traceEntries[i]);
     });
