@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "export_tool/tests/AdataBytes.h"
+#include "export_tool/tests/AmbrelConvertFixture.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/testing/FolderContents.h"
 #include "framework/testing/RunProgram.h"
@@ -26,29 +27,6 @@ using fw::testing::TempFolder;
 using fw::testing::MissingFileReason;
 using fw::testing::NullDevice;
 using fw::testing::MissingFolderReason;
-using TRun = fw::testing::TProgramRun;
-
-class AmbrelConvertTest : public ::testing::Test {
-protected:
-    // Runs the program with the arguments in the test folder.
-    TRun Run(const std::vector<std::string>& arguments, fw::testing::TRunOptions options = {}) const
-    {
-        options.Folder = folder.Path().string();
-        return fw::testing::RunProgram(AMBREL_CONVERT, arguments, options);
-    }
-    static fw::testing::TRunOptions OutputRefused()
-    {
-        fw::testing::TRunOptions options;
-        options.OutputRefused = true;
-        return options;
-    }
-
-    std::set<std::string> FolderContents() const { return fw::testing::NamesIn(folder); }
-
-    TempFolder folder;
-    const std::string kestrelLog = WordBytes({0x000, 0x00100000, 0x000, 0x00100000, 0x000});
-    const std::string tamsinLog = WordBytes({0x00100001, 0x00200002, 0x80300003});
-};
 
 TEST_F(AmbrelConvertTest, ConvertsEachSourceBesideItQuietly)
 {
@@ -263,32 +241,6 @@ TEST_F(AmbrelConvertTest, FileFailuresGiveTheSystemsReason)
     }
     fs::permissions(folder.PathOf("locked.bin"), fs::perms::owner_all);
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"a.bin", "locked.bin", "logs.bin"}));
-}
-
-// "ambrel-convert -d kestrel *" in a folder of logs and their conversions must not convert
-// each .adata file onto itself; a name the user gives still may.
-TEST_F(AmbrelConvertTest, ADerivedOutputThatIsTheSourceIsRefusedAndTheOthersGoOn)
-{
-    const std::string earlier = AdataBytes(kestrelLog, sdKestrel);
-    folder.Write("a.bin", kestrelLog);
-    folder.Write("a.adata", earlier);
-    folder.Write("b.bin", tamsinLog);
-    fs::create_symlink("a.adata", folder.PathOf("link.adata"));
-
-    const TRun run = Run({"-d", "Kestrel", "a.adata", "b.bin", "./link.adata"});
-
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err,
-              "ambrel-convert: Not converting a.adata: its output a.adata is the source itself; name the output "
-              "with --output to convert it in place.\n"
-              "ambrel-convert: Not converting ./link.adata: its output ./link.adata is the source itself; name the "
-              "output with --output to convert it in place.\n");
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("a.adata")), earlier);
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("b.adata")), AdataBytes(tamsinLog, sdKestrel));
-
-    const TRun inPlace = Run({"-d", "Kestrel", "-o", "a.adata", "a.adata"});
-    EXPECT_EQ(inPlace.Status, 0);
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("a.adata")), AdataBytes(earlier, sdKestrel));
 }
 
 TEST_F(AmbrelConvertTest, NoClobberSkipsSourcesWhoseOutputExists)
