@@ -7,7 +7,7 @@ FUZZ_SECONDS ?=
 CMAKE_FLAGS := $(if $(CI),-DWARNINGS_AS_ERRORS=ON,)
 
 .PHONY: all build test unit-tests test-windows fuzz-smoke fuzz bench demo screenshots package \
-	package-windows clean
+	package-windows fresh-check clean
 
 all: build
 
@@ -44,6 +44,7 @@ bench: build
 	scripts/bench
 
 demo: build
+	@scripts/bootstrap demo
 	scripts/demo
 
 screenshots: build
@@ -58,6 +59,14 @@ package-windows:
 	@scripts/bootstrap windows
 	cmake --preset windows $(CMAKE_FLAGS)
 	cmake --build --preset windows -j2 --target package
+
+# The README's two commands as a new user meets them: in a minimal Debian root with git and
+# make only (scripts/fresh-check); CI runs this. DEMO_ONLY=1 runs `make demo` alone, and
+# FRESH_TARGETS names other targets to run there.
+FRESH_TARGETS ?= demo test
+fresh-check:
+	@scripts/bootstrap fresh
+	scripts/fresh-check $(if $(DEMO_ONLY),demo,$(FRESH_TARGETS))
 
 clean:
 	rm -rf build
