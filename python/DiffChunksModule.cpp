@@ -103,12 +103,26 @@ py::memoryview DataView(py::object self)
     return py::memoryview(py::cast(std::make_unique<TDataLoan>(std::move(self))));
 }
 
+// The data is the buffer's bytes in C order, as bytes(memoryview(data)) gives them: a strided
+// view (a[::2], a[::-1], a transposed array) is gathered element by element, never read as if
+// its elements lay side by side.
 void SetData(TDIFFChunk& chunk, const py::buffer& data)
 {
     if (lentData.contains(&chunk))
         throw py::buffer_error("the data is still seen through a memoryview; release it before replacing the data");
-    const py::buffer_info info = data.request();
-    chunk.Data.assign(static_cast<const char*>(info.ptr), static_cast<std::size_t>(info.size * info.itemsize));
+    Py_buffer view;
+    if (PyObject_GetBuffer(data.ptr(), &view, PyBUF_FULL_RO) != 0)
+        throw py::error_already_set();
+    const std::unique_ptr<Py_buffer, decltype(&PyBuffer_Release)> released(&view, &PyBuffer_Release);
+    const auto size = static_cast<std::size_t>(view.len);
+    if (PyBuffer_IsContiguous(&view, 'C')) {
+        chunk.Data.assign(static_cast<const char*>(view.buf), size);
+        return;
+    }
+    std::string gathered(size, '\0');
+    if (PyBuffer_ToContiguous(gathered.data(), &view, view.len, 'C') != 0)
+        throw py::error_already_set();
+    chunk.Data = std::move(gathered);
 }
 
 }  // namespace
@@ -151,7 +165,8 @@ exactly 5 bytes; a new chunk's is five NUL bytes until set_tag or the constructo
         .def_property(
             "data", &DataView, &SetData,
             "The data: a read-only memoryview of the chunk's bytes (bytes(chunk.data) copies it). "
-            "Assign any bytes-like object to replace it.")
+            "Assign any bytes-like object to replace it with its bytes in C order, as "
+            "bytes(memoryview(value)) gives them.")
         .def(
             "header",
             [](TDIFFChunk& chunk, const py::bytes& name) -> py::object {

@@ -4,6 +4,7 @@ import gc
 import os
 import random
 
+import numpy
 import pytest
 
 import diffchunks
@@ -145,3 +146,28 @@ def test_data_can_be_replaced_once_no_view_is_left():
 def test_help_reads_well():
     assert "DIFF chunk" in diffchunks.__doc__
     assert Chunk.load.__doc__ and Chunk.add_chunk.__doc__
+
+
+GRID = numpy.arange(12, dtype=numpy.int16).reshape(3, 4)
+
+
+@pytest.mark.parametrize(
+    "buffer",
+    [
+        numpy.arange(10, dtype=numpy.int32)[::2],
+        numpy.arange(10, dtype=numpy.int32)[::-1],
+        numpy.arange(1_000_000, dtype=numpy.int64)[:500_000][::-1],
+        GRID.T,
+        GRID[:, 1:3],
+        memoryview(bytes(range(100)))[5:90:7],
+        numpy.arange(6, dtype=numpy.uint8),
+    ],
+    ids=["every-second", "reversed", "reversed-half-of-a-million", "transposed", "columns", "memoryview-step",
+         "contiguous"],
+)
+def test_data_takes_any_buffer_in_c_order(buffer):
+    chunk = Chunk(b"ADATA")
+    chunk.data = buffer
+    assert bytes(chunk.data) == bytes(memoryview(buffer))
+    assert Chunk.from_bytes(chunk.to_bytes()).data == bytes(memoryview(buffer))
+
