@@ -171,3 +171,24 @@ def test_data_takes_any_buffer_in_c_order(buffer):
     assert bytes(chunk.data) == bytes(memoryview(buffer))
     assert Chunk.from_bytes(chunk.to_bytes()).data == bytes(memoryview(buffer))
 
+
+@pytest.mark.parametrize(
+    "tag, read_back",
+    [
+        (b"adata", b"\0" * 5),
+        (b"AdAtA", b"A\0A\0A"),
+        (b"\xff\x80\x01\x7f\xe9", b"\0" * 5),
+        (b"A~\x95\xb1=", b"A~\x95\xb1="),  # all in the alphabet, two of them above 7F
+    ],
+)
+def test_a_tag_byte_outside_the_alphabet_is_kept_and_saved_as_the_nul_byte(tag, read_back):
+    chunk = Chunk(tag)
+    assert chunk.tag == tag
+    chunk.set_tag(tag)
+    chunk.data = b"x"
+    same = Chunk(read_back)
+    same.data = b"x"
+    assert chunk.to_bytes() == same.to_bytes()
+    assert Chunk.from_bytes(chunk.to_bytes()).tag == read_back
+    for doc in (Chunk.__doc__, Chunk.set_tag.__doc__, Chunk.to_bytes.__doc__):
+        assert "alphabet" in doc
