@@ -103,12 +103,26 @@ py::memoryview DataView(py::object self)
     return py::memoryview(py::cast(std::make_unique<TDataLoan>(std::move(self))));
 }
 
+// The data is the buffer's bytes in C order, as bytes(memoryview(data)) gives them: a strided
+// view (a[::2], a[::-1], a transposed array) is gathered element by element, never read as if
+// its elements lay side by side.
 void SetData(TDIFFChunk& chunk, const py::buffer& data)
 {
     if (lentData.contains(&chunk))
         throw py::buffer_error("the data is still seen through a memoryview; release it before replacing the data");
-    const py::buffer_info info = data.request();
-    chunk.Data.assign(static_cast<const char*>(info.ptr), static_cast<std::size_t>(info.size * info.itemsize));
+    Py_buffer view;
+    if (PyObject_GetBuffer(data.ptr(), &view, PyBUF_FULL_RO) != 0)
+        throw py::error_already_set();
+    const std::unique_ptr<Py_buffer, decltype(&PyBuffer_Release)> released(&view, &PyBuffer_Release);
+    const auto size = static_cast<std::size_t>(view.len);
+    if (PyBuffer_IsContiguous(&view, 'C')) {
+        chunk.Data.assign(static_cast<const char*>(view.buf), size);
+        return;
+    }
+    std::string gathered(size, '\0');
+    if (PyBuffer_ToContiguous(gathered.data(), &view, view.len, 'C') != 0)
+        throw py::error_already_set();
+    chunk.Data = std::move(gathered);
 }
 
 }  // namespace
@@ -128,7 +142,11 @@ PYBIND11_MODULE(_core, module)
     py::class_<TDIFFChunk>(module, "Chunk", R"(One chunk of the DIFF container, with its children: a whole chunk tree.
 
 Tags, header names and values, and data are bytes, as in the format. A tag is always
-exactly 5 bytes; a new chunk's is five NUL bytes until set_tag or the constructor sets it.)")
+exactly 5 bytes; a new chunk's is five NUL bytes until set_tag or the constructor sets it.
+Any 5 bytes are taken and kept, but a file holds only the characters of the tag alphabet
+(capital letters, digits, space and a few marks and symbols): any other byte, a lower-case
+letter for one, is no error; it is written as code 0, as the NUL byte is, and so is read
+back as a NUL byte.)")
         .def(py::init(&NewChunk), py::arg("tag") = py::none(),
              "An empty chunk; tag, when given, must be 5 bytes (FormatError otherwise).")
         .def_static("load", [](const py::object& path) { return TDIFFChunk::CreateFromFile(diffchunks_python::FileNameBytes(path)); },
@@ -138,7 +156,8 @@ exactly 5 bytes; a new chunk's is five NUL bytes until set_tag or the constructo
         .def_static("from_bytes", [](const py::bytes& bytes) { return TDIFFChunk::CreateFromString(std::string(bytes)); },
                     py::arg("data"), "The chunk that begins at the first byte of data. FormatError when refused.")
         .def("to_bytes", [](const TDIFFChunk& chunk) { return py::bytes(chunk.SaveToString()); },
-             "The chunk's bytes as a file holds them. FormatError when a tag or the nesting cannot be written.")
+             "The chunk's bytes as a file holds them, a tag byte outside the alphabet packed as the NUL byte "
+             "is. FormatError when the tree is nested too deep or a payload is too long to be written.")
         .def("save", [](const TDIFFChunk& chunk, const py::object& path) { Save(chunk, diffchunks_python::FileNameBytes(path)); },
              py::arg("path"),
              "Writes the chunk to the file, which is replaced only once the new one is complete, as the "
@@ -151,7 +170,8 @@ exactly 5 bytes; a new chunk's is five NUL bytes until set_tag or the constructo
         .def_property(
             "data", &DataView, &SetData,
             "The data: a read-only memoryview of the chunk's bytes (bytes(chunk.data) copies it). "
-            "Assign any bytes-like object to replace it.")
+            "Assign any bytes-like object to replace it with its bytes in C order, as "
+            "bytes(memoryview(value)) gives them.")
         .def(
             "header",
             [](TDIFFChunk& chunk, const py::bytes& name) -> py::object {
@@ -160,7 +180,8 @@ exactly 5 bytes; a new chunk's is five NUL bytes until set_tag or the constructo
             },
             py::arg("name"), "The value of the first entry of that name, or None.")
         .def("set_tag", [](TDIFFChunk& chunk, const py::bytes& tag) { chunk.SetTag(std::string(tag)); }, py::arg("tag"),
-             "Sets the tag; FormatError, and the tag unchanged, unless it is exactly 5 bytes.")
+             "Sets the tag; FormatError, and the tag unchanged, unless it is exactly 5 bytes. The bytes "
+             "themselves are not tested: one outside the tag alphabet is saved as the NUL byte is.")
         .def(
             "add_header",
             [](TDIFFChunk& chunk, const py::bytes& name, const py::bytes& value) {

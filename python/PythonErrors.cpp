@@ -10,7 +10,11 @@ namespace diffchunks_python {
 
 std::string FileNameBytes(const py::handle& path)
 {
-    return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+    std::string name = py::module_::import("os").attr("fsencode")(path).cast<std::string>();
+    // The system takes a name up to its first NUL: the rest would be dropped without a word.
+    if (name.find('\0') != std::string::npos)
+        throw py::value_error("embedded null byte");
+    return name;
 }
 
 py::str MessageText(const std::string& message)

@@ -9,7 +9,7 @@
 namespace diffchunks_python {
 
 // A file name given as str, bytes or os.PathLike, as the file-name bytes the library takes
-// (os.fsencode's).
+// (os.fsencode's); ValueError for a name with a NUL byte in it, as Python's open gives.
 std::string FileNameBytes(const pybind11::handle& path);
 
 // A message as Python text: bytes that are not UTF-8 (a tag's, a file name's) survive as

@@ -1,6 +1,7 @@
 """diffchunks.adata: the samples as numpy arrays and the conversion, against the programs."""
 
 import csv
+import os
 import re
 import subprocess
 from pathlib import Path
@@ -83,3 +84,28 @@ def test_the_readme_example_runs(samples, tmp_path, capsys):
     exec(example.replace("build/samples/kestrel-8ch.adata", str(path)), {})
     printed = capsys.readouterr().out.split("\n")
     assert printed[0] == str(adata.read(path).scan_count)
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda good, log, out: adata.read(str(good) + "\x00b"),
+        lambda good, log, out: adata.read(os.fsencode(good) + b"\x00b"),
+        lambda good, log, out: Chunk.load(str(good) + "\x00.bak"),
+        lambda good, log, out: Chunk(b"ADATA").save(out + "\x00.bak"),
+        lambda good, log, out: adata.convert(log + "\x00.bak", "Tamsin-8", out),
+        lambda good, log, out: adata.convert(log, "Tamsin-8", out + "\x00.bak"),
+    ],
+    ids=["read", "read-bytes", "load", "save", "convert-source", "convert-output"],
+)
+def test_a_nul_in_a_path_is_refused_as_open_refuses_it(samples, tmp_path, call):
+    good = tmp_path / "good.adata"
+    log = str(samples / "tamsin8.bin")
+    adata.convert(log, "Tamsin-8", good)
+    out = str(tmp_path / "out.adata")
+    with pytest.raises(ValueError) as python:
+        open(out + "\x00.bak", "wb")
+    with pytest.raises(ValueError) as ours:
+        call(good, log, out)
+    assert (type(ours.value), str(ours.value)) == (ValueError, str(python.value)) == (ValueError, "embedded null byte")
+    assert [path.name for path in tmp_path.iterdir()] == ["good.adata"]

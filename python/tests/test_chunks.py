@@ -4,6 +4,7 @@ import gc
 import os
 import random
 
+import numpy
 import pytest
 
 import diffchunks
@@ -145,3 +146,49 @@ def test_data_can_be_replaced_once_no_view_is_left():
 def test_help_reads_well():
     assert "DIFF chunk" in diffchunks.__doc__
     assert Chunk.load.__doc__ and Chunk.add_chunk.__doc__
+
+
+GRID = numpy.arange(12, dtype=numpy.int16).reshape(3, 4)
+
+
+@pytest.mark.parametrize(
+    "buffer",
+    [
+        numpy.arange(10, dtype=numpy.int32)[::2],
+        numpy.arange(10, dtype=numpy.int32)[::-1],
+        numpy.arange(1_000_000, dtype=numpy.int64)[:500_000][::-1],
+        GRID.T,
+        GRID[:, 1:3],
+        memoryview(bytes(range(100)))[5:90:7],
+        numpy.arange(6, dtype=numpy.uint8),
+    ],
+    ids=["every-second", "reversed", "reversed-half-of-a-million", "transposed", "columns", "memoryview-step",
+         "contiguous"],
+)
+def test_data_takes_any_buffer_in_c_order(buffer):
+    chunk = Chunk(b"ADATA")
+    chunk.data = buffer
+    assert bytes(chunk.data) == bytes(memoryview(buffer))
+    assert Chunk.from_bytes(chunk.to_bytes()).data == bytes(memoryview(buffer))
+
+
+@pytest.mark.parametrize(
+    "tag, read_back",
+    [
+        (b"adata", b"\0" * 5),
+        (b"AdAtA", b"A\0A\0A"),
+        (b"\xff\x80\x01\x7f\xe9", b"\0" * 5),
+        (b"A~\x95\xb1=", b"A~\x95\xb1="),  # all in the alphabet, two of them above 7F
+    ],
+)
+def test_a_tag_byte_outside_the_alphabet_is_kept_and_saved_as_the_nul_byte(tag, read_back):
+    chunk = Chunk(tag)
+    assert chunk.tag == tag
+    chunk.set_tag(tag)
+    chunk.data = b"x"
+    same = Chunk(read_back)
+    same.data = b"x"
+    assert chunk.to_bytes() == same.to_bytes()
+    assert Chunk.from_bytes(chunk.to_bytes()).tag == read_back
+    for doc in (Chunk.__doc__, Chunk.set_tag.__doc__, Chunk.to_bytes.__doc__):
+        assert "alphabet" in doc
