@@ -18,6 +18,8 @@ struct TProgramRun {
 struct TRunOptions {
     // Where the program runs; the test's own working folder when empty.
     std::string Folder;
+    // The file standard input reads; when empty, standard input is empty.
+    std::string Input;
     // Standard output takes nothing: every write to it fails (POSIX: the full device; Windows:
     // a pipe whose reading end is closed).
     bool OutputRefused = false;
@@ -50,7 +52,7 @@ inline std::string ShellQuoted(std::string_view text)
     return quoted;
 }
 
-// Standard input is empty; standard output and standard error are files, never a terminal.
+// Standard output and standard error are files, never a terminal, and so is standard input.
 // The arguments and the folder are UTF-8 bytes on every platform.
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const TRunOptions& options = {});

@@ -39,7 +39,8 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     command += "exec " + ShellQuoted(program);
     for (const std::string& argument : arguments)
         command += ' ' + ShellQuoted(argument);
-    command += " </dev/null >" + ShellQuoted(options.OutputRefused ? "/dev/full" : out) + " 2>" + ShellQuoted(err);
+    command += " <" + ShellQuoted(options.Input.empty() ? "/dev/null" : options.Input);
+    command += " >" + ShellQuoted(options.OutputRefused ? "/dev/full" : out) + " 2>" + ShellQuoted(err);
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, options.OutputRefused ? "" : TempFolder::Read(out),
             TempFolder::Read(err)};
