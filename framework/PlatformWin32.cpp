@@ -55,6 +55,9 @@ bool IsTerminal(int fd)
 // A write past the room there is fails as a write error on Windows by itself.
 void ReportFileSizeLimitAsWriteError() {}
 
+// A process may hold millions of handles; only the C runtime's descriptors are counted.
+void AllowAllOpenFiles() {}
+
 // The C runtime would turn every "\n" written into "\r\n" and stop reading at a byte 0x1A.
 void KeepStandardStreamBytes()
 {

@@ -192,7 +192,8 @@ TEST_F(DiffDumpTest, FailsWhenItsOutputCannotBeWritten)
          {std::vector<std::string>{file}, {"--json", file}, {"--help"}}) {
         const TProgramRun run = Run(arguments, toFullDevice);
         EXPECT_EQ(run.Status, 1) << arguments.front();
-        EXPECT_EQ(run.Err, "diffdump: Stream write error.\n") << arguments.front();
+        EXPECT_EQ(run.Err, "diffdump: Stream write error: " + fw::testing::OutputRefusedReason() + ".\n")
+            << arguments.front();
     }
 }
 

@@ -29,7 +29,14 @@ struct TRunOptions {
     // Changes to the program's environment: "NAME=VALUE" sets a variable, "NAME" alone
     // removes it. POSIX only, for the window programs' tests.
     std::vector<std::string> Environment;
+    // The program runs as the user nobody when the tests run as root, so that permissions
+    // bind it; only where CanRunUnprivileged(). The folder must be open to that user.
+    bool Unprivileged = false;
 };
+
+// Whether a run can be made unprivileged: the tests do not run as root, or as root they can
+// run a program as nobody (POSIX, with setpriv).
+bool CanRunUnprivileged();
 
 // Whether a run can be given a file-size limit: POSIX has one per process, Windows none.
 bool CanLimitFileSize();
