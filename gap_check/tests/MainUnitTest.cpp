@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/gui/FileNameText.h"
 #include "framework/gui/Form.h"
 #include "framework/gui/testing/GuiTestSeams.h"
 #include "framework/testing/TempFolder.h"
@@ -156,6 +157,15 @@ TEST_F(MainFormTest, AFileGivenAtStartIsNamedAndScanned)
     EXPECT_EQ(form->SourceEdit->text(), QString::fromStdString(file));
     EXPECT_EQ(MemoLines(), QStringList({"Starts on 3.", "[2] skipped 4 from 4 to 9.", "3 total samples."}));
     EXPECT_TRUE(form->MainProgress->isHidden());
+}
+
+// As sorvane-scan opens it: the bytes of a name given at start reach the scan unchanged.
+TEST_F(MainFormTest, AFileGivenAtStartWhoseNameIsNotUtf8IsScanned)
+{
+    const std::string file = folder.Write("bad\xff\xfename.bin", CountingWords(3, 2));
+    form->ScanFileGiven(fw::gui::FromFileNameBytes(file));
+    EXPECT_THAT(boxes.Boxes, IsEmpty());
+    EXPECT_EQ(MemoLines(), QStringList({"Starts on 3.", "2 total samples."}));
 }
 
 TEST_F(MainFormTest, EnterInTheEditBoxRunsTheScan)

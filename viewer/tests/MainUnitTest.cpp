@@ -138,6 +138,21 @@ TEST_F(ViewerWindow, CtrlOOpensTheFileChosenInTheOpenDialog)
     EXPECT_EQ(window->Document()->FileName, ramps);
 }
 
+// A name given on the command line is bytes, UTF-8 or not; "Open…" proposes it again, and
+// accepting the proposal opens the same file.
+TEST_F(ViewerWindow, ANameThatIsNotUtf8OpensAndIsProposedAgain)
+{
+    const std::string bad = folder.Write("bad\xff\xfename.adata", testfiles::AdataFileBytes(Ramps(), "$3E8"));
+    window->OpenFile(bad);
+    ASSERT_NE(window->Document(), nullptr);
+    dialogs.Confirm(FromFileNameBytes(bad));
+    window->OpenButton->click();
+    ASSERT_EQ(dialogs.Dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.Dialogs[0].FileName, FromFileNameBytes(bad));
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes[0].Text.toStdString();
+    EXPECT_EQ(window->Document()->FileName, bad);
+}
+
 TEST_F(ViewerWindow, TheStatusBarNamesTheSampleUnderThePointer)
 {
     window->OpenFile(ramps);
