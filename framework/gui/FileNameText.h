@@ -1,8 +1,13 @@
 #pragma once
 // Window texts are Unicode; file names and messages that cross into the cores are the
 // platform's file-name bytes. These two are the only crossings.
+//
+// A name is bytes, which need not be UTF-8: a name given on the command line must reach the
+// core as the same bytes. Each byte that is not part of valid UTF-8 becomes a lone surrogate
+// in the text, U+DC80 to U+DCFF for bytes 0x80 to 0xFF, and turns back into its byte; no
+// keyboard or file dialog makes a lone surrogate, so a typed or browsed name crosses as the
+// desktop encodes it.
 
-#include <QFile>
 #include <QString>
 
 #include <string>
@@ -10,16 +15,9 @@
 
 namespace fw::gui {
 
-inline std::string ToFileNameBytes(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
+std::string ToFileNameBytes(const QString& text);
 
-// Bytes that are not valid in the platform's encoding come out as U+FFFD, so they are seen
-// rather than silently dropped.
-inline QString FromFileNameBytes(std::string_view bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
+// Valid UTF-8 is decoded as the desktop decodes names; each other byte stands for itself.
+QString FromFileNameBytes(std::string_view bytes);
 
 }  // namespace fw::gui
