@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "framework/ConsoleOutput.h"
-#include "framework/Exception.h"
 #include "framework/Platform.h"
 #include "framework/cli/CommandLine.h"
 #include "gap_check/GapScan.h"

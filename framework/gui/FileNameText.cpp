@@ -98,6 +98,11 @@ std::string ToFileNameBytes(const QString& text)
     return bytes;
 }
 
+QString FromMessageBytes(std::string_view bytes)
+{
+    return Decoded(bytes);
+}
+
 QString FromFileNameBytes(std::string_view bytes)
 {
     QString text;

@@ -1,6 +1,6 @@
 #pragma once
 // Window texts are Unicode; file names and messages that cross into the cores are the
-// platform's file-name bytes. These two are the only crossings.
+// platform's file-name bytes. These are the only crossings.
 //
 // A name is bytes, which need not be UTF-8: a name given on the command line must reach the
 // core as the same bytes. Each byte that is not part of valid UTF-8 becomes a lone surrogate
@@ -19,5 +19,9 @@ std::string ToFileNameBytes(const QString& text);
 
 // Valid UTF-8 is decoded as the desktop decodes names; each other byte stands for itself.
 QString FromFileNameBytes(std::string_view bytes);
+
+// A message or a title, which is shown and never taken back: bytes that are not valid in the
+// platform's encoding come out as U+FFFD, so they are seen rather than silently dropped.
+QString FromMessageBytes(std::string_view bytes);
 
 }  // namespace fw::gui

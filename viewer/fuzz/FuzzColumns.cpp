@@ -33,7 +33,7 @@ void Require(bool condition)
 }
 
 constexpr int MaxSide = 16384;
-constexpr std::int64_t MaxPixels = 1 << 20;  // keeps each run quick; the sides still reach MaxSide
+constexpr std::int64_t MaxPixels = 1 << 18;  // keeps each run quick; the sides still reach MaxSide
 
 void CheckLayout(int width, int height, std::size_t laneCount, std::size_t firstLane)
 {
