@@ -55,7 +55,8 @@ struct TConversionSummary {
 // An output that is the source file itself is refused, and the source kept, when the source
 // has words that the conversion would drop. The files of a split take their names only once
 // all are complete, in place of every later part an earlier split left (TLaterPartFiles);
-// when one fails, the message names it, and no file of the split takes its name.
+// when one fails, the message names it, and no file of the split takes its name, but when
+// it is its rename that fails: the files before it have theirs then.
 TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device,
                                  const std::string& outputFileName, const TConversionOptions& options = {});
 

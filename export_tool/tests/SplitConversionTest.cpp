@@ -150,14 +150,20 @@ TEST_F(SplitConversionTest, AFailedFileIsNamedAndNoFileOfTheSplitTakesItsName)
     options.Split = true;
     options.WordLimit = 4;
 
-    // The longest name a folder takes: the second file's, two bytes longer, cannot be made.
-    const std::string longest = folder.PathOf(std::string(255 - 6, 'x') + ".adata");
-    EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, longest, options); },
-                ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + PartFileName(longest, 2))));
+    // A folder appears where the second file goes once the first is being counted.
+    const std::string second = folder.PathOf("out.2.adata");
+    int blocksRead = 0;
+    options.BetweenBlocks = [&] {
+        if (++blocksRead == 1)
+            fs::create_directory(second);
+    };
+    EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, folder.PathOf("out.adata"), options); },
+                ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + second)));
+    fs::remove(second);
 
     // The source shrinks once the first file is counted and written: the second cannot be
     // counted whole.
-    int blocksRead = 0;
+    blocksRead = 0;
     options.BetweenBlocks = [&] {
         if (++blocksRead == 3)
             fs::resize_file(source, 8);
