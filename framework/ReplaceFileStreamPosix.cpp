@@ -122,10 +122,11 @@ bool NamesOpenFile(const std::string& path, int fd)
     return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && SameFile(named, open);
 }
 
-// A named temporary is locked by the stream that writes it, for as long as it is open, and
-// the kernel lets go of the lock when the program ends however it ends: a temporary nobody
-// holds a lock on is one a killed program left. Where the file system has no locks, none is
-// held, and so none is ever taken for left behind.
+// A temporary is locked by the stream that writes it, for as long as it is open, and the
+// kernel lets go of the lock when the program ends however it ends: a named temporary nobody
+// holds a lock on is one a killed program left, whether it was named from the start or only
+// for the moment between a commit's link and its rename. Where the file system has no
+// locks, none is held, and so none is ever taken for left behind.
 bool LockTemporary(int fd)
 {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
@@ -220,10 +221,14 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
     targetPath_ = *target;
 
     const std::string folder = ExtractFilePath(targetPath_, "/");
-    file_.handle_ = OpenUnnamedFile(folder);
-    if (file_.handle_ >= 0)
-        return;
     RemoveLeftTemporaries(folder);
+    file_.handle_ = OpenUnnamedFile(folder);
+    if (file_.handle_ >= 0) {
+        // Locked now, as the commit names it for a moment before it takes the target's name;
+        // no one else can hold a lock on a file without a name.
+        LockTemporary(file_.handle_);
+        return;
+    }
     const auto named = MakeAtFreshName(
         targetPath_, [&](const std::string& path) { return MakeLockedTemporary(path, file_.handle_); });
     if (!named)
