@@ -51,10 +51,12 @@ if(TARGET diffchunks)
   install(TARGETS diffchunks framework EXPORT DIFFChunksTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  # The public headers: the container's, and the two of the framework that they include. The
+  # framework's other headers serve the programs, some on one platform only.
   file(GLOB container_headers ${PROJECT_SOURCE_DIR}/container/*.h)
-  file(GLOB framework_headers ${PROJECT_SOURCE_DIR}/framework/*.h)
   install(FILES ${container_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/diffchunks/container)
-  install(FILES ${framework_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/diffchunks/framework)
+  install(FILES framework/Exception.h framework/Streams.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/diffchunks/framework)
 
   set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/DIFFChunks)
   install(EXPORT DIFFChunksTargets NAMESPACE DIFFChunks:: DESTINATION ${package_dir})
