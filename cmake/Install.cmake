@@ -98,7 +98,13 @@ if(BUILD_TESTING AND NOT ENABLE_FUZZING AND TARGET ambrel AND TARGET sorvane)
     DIFFDUMP_PROGRAM="$<TARGET_FILE:diffdump>")
   add_dependencies(program_conventions_tests ambrel ambrel-convert sorvane sorvane-scan diffdump)
 
-  # A release build of its own, so it is labelled: `ctest -LE package` leaves it out.
+  # A release build of its own, so they are labelled: `ctest -LE package` leaves them out. The
+  # second installs and purges what the first built, so it runs only in a throwaway root.
   add_test(NAME debian_packages_are_lintian_clean COMMAND ${PROJECT_SOURCE_DIR}/scripts/package)
-  set_tests_properties(debian_packages_are_lintian_clean PROPERTIES LABELS package TIMEOUT 3600)
+  set_tests_properties(debian_packages_are_lintian_clean PROPERTIES LABELS package TIMEOUT 3600
+    FIXTURES_SETUP debian_packages)
+  add_test(NAME debian_packages_install_and_purge_cleanly
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/tests/check-package-install)
+  set_tests_properties(debian_packages_install_and_purge_cleanly PROPERTIES LABELS package TIMEOUT 600
+    FIXTURES_REQUIRED debian_packages SKIP_RETURN_CODE 77)
 endif()
