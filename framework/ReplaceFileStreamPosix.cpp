@@ -60,6 +60,12 @@ bool IsExistingNonRegularFile(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
+bool IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // POSIX has no call that only reads the mask. It is set to 077 for the moment it takes, so
 // that a file another thread creates meanwhile can only come out more private, never less.
 mode_t CurrentUmask()
@@ -211,13 +217,13 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
 {
     const std::optional<std::string> target = FollowLinks(fileName);
     if (!target)
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     if (ExtractFileName(*target, "/").empty() || IsExistingNonRegularFile(*target))
-        throw EFCreateError(fileName_, std::string(NotRegularFileReason));
+        throw EFCreateError(fileName_, NotRegularFile(ExtractFileName(*target, "/").empty() || IsFolder(*target)));
     // Root may write anything, but for a file system mounted read-only.
     if (::faccessat(AT_FDCWD, target->c_str(), F_OK, AT_EACCESS) == 0 &&
         ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     targetPath_ = *target;
 
     const std::string folder = ExtractFilePath(targetPath_, "/");
@@ -232,7 +238,7 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
     const auto named = MakeAtFreshName(
         targetPath_, [&](const std::string& path) { return MakeLockedTemporary(path, file_.handle_); });
     if (!named)
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     tempPath_ = *named;
 }
 
@@ -267,7 +273,7 @@ void TReplaceFileStream::Commit(TRenameSync renameSync)
         mode = old.st_mode & 07777;
     }
     if (::fchmod(fd, mode) != 0 && !HasNoPermissions(errno))
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     file_.Flush();
 
     if (tempPath_.empty()) {
@@ -275,11 +281,11 @@ void TReplaceFileStream::Commit(TRenameSync renameSync)
             return LinkUnnamedFile(fd, path);
         });
         if (!named)
-            throw EFCreateError(fileName_, LastSystemErrorText());
+            throw EFCreateError(fileName_, LastSystemError());
         tempPath_ = *named;
     }
     if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     committed_ = true;
     if (renameSync == TRenameSync::Now)
         SyncFolder(TargetFolder());
