@@ -218,8 +218,9 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
     const std::optional<std::string> target = FollowLinks(fileName);
     if (!target)
         throw EFCreateError(fileName_, LastSystemError());
-    if (ExtractFileName(*target, "/").empty() || IsExistingNonRegularFile(*target))
-        throw EFCreateError(fileName_, NotRegularFile(ExtractFileName(*target, "/").empty() || IsFolder(*target)));
+    const bool namesAFolder = ExtractFileName(*target, "/").empty();
+    if (namesAFolder || IsExistingNonRegularFile(*target))
+        throw EFCreateError(fileName_, NotRegularFile(namesAFolder || IsFolder(*target)));
     // Root may write anything, but for a file system mounted read-only.
     if (::faccessat(AT_FDCWD, target->c_str(), F_OK, AT_EACCESS) == 0 &&
         ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
