@@ -2,7 +2,6 @@
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <cstdio>
 
@@ -61,21 +60,6 @@ void KeepStandardStreamBytes()
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
-}
-
-// argv holds the arguments in the ANSI code page, which loses every character outside it;
-// the UTF-16 command line has them all.
-std::vector<std::string> ProgramArguments(int argc, char** argv)
-{
-    int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (wide == nullptr)
-        return std::vector<std::string>(argv, argv + argc);
-    std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i)
-        arguments.push_back(Utf8FromWide(wide[i]));
-    ::LocalFree(wide);
-    return arguments;
 }
 
 }  // namespace fw
