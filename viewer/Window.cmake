@@ -15,6 +15,8 @@ target_link_libraries(adataview_window PUBLIC adataview_render framework_gui)
 
 add_executable(adataview AdataViewMain.cpp)
 target_link_libraries(adataview PRIVATE adataview_window framework_cli Threads::Threads)
+# A window program on Windows: started from Explorer it opens no console beside its window.
+set_target_properties(adataview PROPERTIES WIN32_EXECUTABLE ON)
 
 add_unit_tests(adataview_window_tests GUI
   SOURCES
