@@ -63,6 +63,13 @@ public:
     virtual void LoadFromStream(fw::TStream& stream);
     virtual void LoadFromString(std::string_view bytes);
 
+    // Loads the chunk up to where its data begin (tag, header entries, children), with the
+    // checks of LoadFromStream, which fail alike, and leaves Data empty without reading it:
+    // SaveHeadToString's counterpart, for telling what a file holds without loading its data.
+    // The stream is set back to where the chunk begins.
+    void LoadHeadFromFile(const std::string& fileName);
+    void LoadHeadFromStream(fw::TStream& stream);
+
     virtual void SaveToStream(fw::TStream& stream) const;
     virtual std::string SaveToString() const;
     // The bytes SaveToString would give up to where the data begins, were Data dataSize bytes

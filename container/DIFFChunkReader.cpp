@@ -3,6 +3,7 @@
 // input is ever read.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,6 +210,38 @@ void Parse(TDIFFChunk& target, std::string_view bytes)
     }
 }
 
+// The bytes of the chunk at the stream's position up to where its data begin, its payload
+// length cut to them, so that they parse as the whole chunk would but for its data. Nothing
+// when a block does not fit the payload or holds no count: only the whole chunk's parse words
+// those refusals as it does.
+std::optional<std::string> ReadChunkHead(fw::TStream& stream, std::int64_t start)
+{
+    std::uint64_t left = ClaimedChunkSize(stream, start) - ChunkHeadSize;
+    std::string bytes(ChunkHeadSize, '\0');
+    stream.SetPosition(start);
+    stream.ReadBuffer(bytes.data(), ChunkHeadSize);
+    const TChunkWordFields word = UnpackChunkWord(fw::GetLE32(bytes.data()));
+    const auto takeBlock = [&] {
+        if (left < BlockHeadSize)
+            return false;
+        char lengthWord[WordSize];
+        stream.ReadBuffer(lengthWord, WordSize);
+        const std::uint32_t length = fw::GetLE32(lengthWord);
+        if (length < WordSize || length > left - WordSize)  // no room for its count, or too long
+            return false;
+        const std::size_t at = bytes.size();
+        bytes.resize(at + WordSize + length);
+        std::memcpy(bytes.data() + at, lengthWord, WordSize);
+        stream.ReadBuffer(bytes.data() + at + WordSize, length);
+        left -= WordSize + length;
+        return true;
+    };
+    if ((word.HasHeader && !takeBlock()) || (word.HasChunkList && !takeBlock()))
+        return std::nullopt;
+    fw::PutLE32(bytes.data() + WordSize, static_cast<std::uint32_t>(bytes.size() - ChunkHeadSize));
+    return bytes;
+}
+
 }  // namespace
 
 void TDIFFChunk::LoadFromString(std::string_view bytes)
@@ -236,6 +269,32 @@ void TDIFFChunk::LoadFromFile(const std::string& fileName)
 {
     fw::TFileStream file(fileName, fw::TFileMode::OpenReadShareDenyNone);
     LoadFromStream(file);
+}
+
+void TDIFFChunk::LoadHeadFromStream(fw::TStream& stream)
+{
+    const std::int64_t start = stream.Position();
+    std::optional<std::string> head;
+    try {
+        head = ReadChunkHead(stream, start);
+    } catch (...) {
+        stream.SetPosition(start);
+        throw;
+    }
+    stream.SetPosition(start);
+    if (head) {
+        LoadFromString(*head);
+    } else {
+        LoadFromStream(stream);  // refuses it in its own words
+        stream.SetPosition(start);
+        Data.clear();
+    }
+}
+
+void TDIFFChunk::LoadHeadFromFile(const std::string& fileName)
+{
+    fw::TFileStream file(fileName, fw::TFileMode::OpenReadShareDenyNone);
+    LoadHeadFromStream(file);
 }
 
 }  // namespace diffchunks

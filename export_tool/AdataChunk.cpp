@@ -24,7 +24,7 @@ std::string HexCountText(std::uint32_t count)
 std::unique_ptr<diffchunks::TDIFFChunk> NewAdataChunk(TSourceDevice device)
 {
     auto chunk = diffchunks::TDIFFChunk::New();
-    chunk->SetTag("ADATA");
+    chunk->SetTag(AdataTag);
     chunk->SetHeader("Ver", "100");
     chunk->SetHeader("EncodingFlags", "00000000FFFFFFFF");
     const TSourceDeviceModel& model = SourceDeviceModel(device);

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "container/DIFFChunk.h"
 #include "export_tool/RawWordDecoder.h"
 #include "export_tool/SourceDevice.h"
 
 namespace rawlog {
+
+inline constexpr std::string_view AdataTag = "ADATA";
 
 // The ADATA chunk of a device with its header entries before "ScanCt", and no data.
 std::unique_ptr<diffchunks::TDIFFChunk> NewAdataChunk(TSourceDevice device);

@@ -11,6 +11,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export_tool/RawLogConversion.h"
@@ -65,10 +66,35 @@ void RefuseSourceAsDerivedOutput(const std::string& source, const std::string& o
                             " is the source itself; name the output with --output to convert it in place");
 }
 
+// With --no-clobber: a file the conversion of a source would replace exists, and the source
+// is skipped.
+class EOutputExists : public std::exception {
+public:
+    explicit EOutputExists(std::string fileName) : fileName_(std::move(fileName)) {}
+    const char* what() const noexcept override { return fileName_.c_str(); }
+    const std::string& FileName() const noexcept { return fileName_; }
+
+private:
+    std::string fileName_;
+};
+
+// Each line goes out as soon as its file is done, so a killed run's log names every file it
+// wrote or removed.
 void PrintFileWritten(std::ostream& out, const std::string& source, const std::string& output,
                       std::uint64_t words, std::uint64_t scans)
 {
-    out << source << " -> " << output << ": " << words << " words, " << scans << " scans\n";
+    fw::PrintNow(out, source + " -> " + output + ": " + std::to_string(words) + " words, " + std::to_string(scans) +
+                          " scans\n");
+}
+
+void PrintFileRemoved(std::ostream& out, const std::string& source, const std::string& removed)
+{
+    fw::PrintNow(out, source + ": removed " + removed + ", left by an earlier split\n");
+}
+
+void PrintSkipped(const std::string& source, const std::string& output)
+{
+    std::cerr << ProgramName << ": skipping " << source << ": its output " << output << " exists\n";
 }
 
 }  // namespace
@@ -76,6 +102,8 @@ void PrintFileWritten(std::ostream& out, const std::string& source, const std::s
 int main(int argc, char** argv)
 {
     fw::ReportFileSizeLimitAsWriteError();
+    // A split keeps each of its files open until all are written.
+    fw::AllowAllOpenFiles();
     CLI::App app{"Converts raw device logs into Analog DIFF Data (.adata) files.", ProgramName};
 
     std::vector<std::string> deviceNames;
@@ -94,10 +122,10 @@ int main(int argc, char** argv)
                  "Convert every word of a log longer than one file holds, into OUT, then OUT with .2, .3, ... "
                  "before its extension");
     bool noClobber = false;
-    app.add_flag("-n,--no-clobber", noClobber, "Skip a SOURCE whose output exists already");
+    app.add_flag("-n,--no-clobber", noClobber, "Skip a SOURCE whose output (any file of a split) exists already");
     bool verbose = false;
     app.add_flag("-v,--verbose", verbose,
-                 "Print one line per file written: source, output, words, scans (on stderr with -o -)");
+                 "Print one line per file written (source, output, words, scans) or removed (on stderr with -o -)");
     std::vector<std::string> sources;
     app.add_option("SOURCE", sources, "Raw log files (*.bin)")->required();
     app.footer("With -o -, the ADATA bytes go to standard output.\n"
@@ -130,6 +158,16 @@ int main(int argc, char** argv)
             if (verbose)
                 PrintFileWritten(report, source, file.FileName, file.WordsConverted, file.ScanCount);
         };
+        // The rules for the output hold for every file of a split.
+        options.BeforeReplacingLaterPart = [&](const std::string& fileName) {
+            if (noClobber)
+                throw EOutputExists(fileName);
+            written.Check(source, fileName);
+        };
+        options.OnFileRemoved = [&](const std::string& fileName, bool replaced) {
+            if (verbose && !replaced)
+                PrintFileRemoved(report, source, fileName);
+        };
         try {
             rawlog::TConversionSummary summary;
             if (toStandardOutput) {
@@ -139,8 +177,7 @@ int main(int argc, char** argv)
                     PrintFileWritten(report, source, output, summary.WordsConverted, summary.ScanCount);
             } else {
                 if (noClobber && fw::IdentifyFile(output)) {
-                    std::cerr << ProgramName << ": skipping " << source << ": its output " << output
-                              << " exists\n";
+                    PrintSkipped(source, output);
                     continue;
                 }
                 if (derived)
@@ -151,6 +188,8 @@ int main(int argc, char** argv)
             if (summary.WordsLeftOut != 0)
                 std::cerr << ProgramName << ": warning: " << rawlog::WordsLeftOutNote(source, summary.WordsLeftOut)
                           << '\n';
+        } catch (const EOutputExists& exists) {
+            PrintSkipped(source, exists.FileName());
         } catch (const std::exception& e) {
             fw::PrintProgramError(ProgramName, e);
             status = ExitFailed;

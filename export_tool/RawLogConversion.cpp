@@ -4,12 +4,15 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "export_tool/AdataChunk.h"
 #include "export_tool/AdataParts.h"
+#include "export_tool/LaterPartFiles.h"
 #include "export_tool/RawLogFile.h"
 #include "framework/ErrorText.h"
 #include "framework/Exception.h"
@@ -121,18 +124,26 @@ private:
 };
 
 // Runs write. In a split conversion a failure names the file it befell, as there are several;
-// a file that cannot be created is named by its message already.
+// a file that cannot be created is named by its message already. What is not a failure of
+// the conversion (an interruption thrown from BetweenBlocks) goes on as it is.
 template <class Write>
 void NameFailures(bool split, const std::string& fileName, const Write& write)
 {
+    const auto named = [&](const std::exception& error) {
+        return fw::EStreamError(fileName + ": " + fw::ExceptionMessage(error), fw::ExceptionReason(error));
+    };
     try {
         write();
     } catch (const fw::EFCreateError&) {
         throw;
-    } catch (const std::exception& error) {
+    } catch (const fw::Exception& error) {
         if (!split)
             throw;
-        throw fw::EStreamError(fileName + ": " + fw::ExceptionMessage(error), fw::ExceptionReason(error));
+        throw named(error);
+    } catch (const std::bad_alloc& error) {
+        if (!split)
+            throw;
+        throw named(error);
     }
 }
 
@@ -142,26 +153,28 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
                                  const std::string& outputFileName, const TConversionOptions& options)
 {
     auto source = std::make_unique<fw::TFileStream>(sourceFileName, fw::TFileMode::OpenReadShareDenyNone);
-    TRawLogReader log(*source, options.Split ? std::numeric_limits<std::uint64_t>::max() : options.WordLimit);
+    TRawLogReader log(*source, options.Split ? std::numeric_limits<std::uint64_t>::max() : options.WordLimit,
+                      options.BetweenBlocks);
     TConversionSummary summary;
     summary.WordsLeftOut = log.WordsInFile() - log.WordCount();
     RefuseToLoseWords(sourceFileName, outputFileName, summary.WordsLeftOut);
+    std::optional<TLaterPartFiles> laterParts;
+    if (options.Split)
+        laterParts.emplace(sourceFileName, outputFileName, options.BeforeReplacingLaterPart);
 
     const TDecoding decoding = DecodingOf(log, device, options.WordLimit);
 
-    // The renames of a split conversion are made durable together, at the end or on failure.
-    const auto renameSync =
-        options.Split ? fw::TReplaceFileStream::TRenameSync::Later : fw::TReplaceFileStream::TRenameSync::Now;
-    TFolderSyncs folderSyncs;
-
+    // The files complete but without their names yet, and what each holds.
+    std::vector<std::unique_ptr<fw::TReplaceFileStream>> outputs;
+    std::vector<TFileSummary> files;
     TPart part = PlanPart(log, {}, decoding.Layout, decoding.Rule, decoding.WordLimit);
     for (unsigned index = 1;; ++index) {
         const std::string fileName = PartFileName(outputFileName, index);
         std::optional<TPart> next;
         std::exception_ptr nextFailure;
         NameFailures(options.Split, fileName, [&] {
-            fw::TReplaceFileStream output(fileName);
-            WritePart(log, decoding, part, output);
+            auto output = std::make_unique<fw::TReplaceFileStream>(fileName);
+            WritePart(log, decoding, part, *output);
             // The next file is counted while this one's data goes to the device, before the
             // sync waits for it. This file is complete whatever the count meets.
             try {
@@ -174,22 +187,37 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
             // may replace the source itself also where an open file cannot be replaced.
             if (!part.Next)
                 source.reset();
-            output.Commit(renameSync);
-            if (renameSync == fw::TReplaceFileStream::TRenameSync::Later)
-                folderSyncs.Add(output.TargetFolder());
+            outputs.push_back(std::move(output));
         });
-        ++summary.FilesWritten;
-        summary.WordsConverted += part.WordCount;
-        summary.ScanCount += part.ScanCount;
-        if (options.OnFileWritten)
-            options.OnFileWritten({fileName, part.WordCount, part.ScanCount});
+        files.push_back({fileName, part.WordCount, part.ScanCount});
         if (nextFailure)
             NameFailures(options.Split, PartFileName(outputFileName, index + 1),
                          [&] { std::rethrow_exception(nextFailure); });
         if (!next)
-            return summary;
+            break;
         part = *next;
     }
+
+    if (laterParts)
+        laterParts->MakeRoom(static_cast<unsigned>(files.size()), options.OnFileRemoved);
+    // The renames of a split conversion are made durable together, at the end or on failure.
+    const auto renameSync =
+        options.Split ? fw::TReplaceFileStream::TRenameSync::Later : fw::TReplaceFileStream::TRenameSync::Now;
+    TFolderSyncs folderSyncs;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        NameFailures(options.Split, files[i].FileName, [&] {
+            outputs[i]->Commit(renameSync);
+            if (renameSync == fw::TReplaceFileStream::TRenameSync::Later)
+                folderSyncs.Add(outputs[i]->TargetFolder());
+        });
+        outputs[i].reset();
+        ++summary.FilesWritten;
+        summary.WordsConverted += files[i].WordsConverted;
+        summary.ScanCount += files[i].ScanCount;
+        if (options.OnFileWritten)
+            options.OnFileWritten(files[i]);
+    }
+    return summary;
 }
 
 TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device, fw::TStream& output,

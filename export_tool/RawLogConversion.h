@@ -24,8 +24,18 @@ struct TConversionOptions {
     bool Split = false;
     // The packed words a file holds at most; smaller only in tests.
     std::uint32_t WordLimit = MaxWords;
-    // Told of each file as soon as it is complete, before the next one is begun.
+    // Told of each file as soon as it has its name, the first first.
     std::function<void(const TFileSummary&)> OnFileWritten;
+    // For a split: asked of each existing file at a later part's name before the conversion
+    // starts and again before the file is replaced or removed (TLaterPartFiles); what it
+    // throws refuses the conversion.
+    std::function<void(const std::string& fileName)> BeforeReplacingLaterPart;
+    // For a split: told of each file at a later part's name as soon as it is removed, and
+    // whether a new part takes its name, or it was one that an earlier, longer split left.
+    std::function<void(const std::string& fileName, bool replaced)> OnFileRemoved;
+    // Runs before each block of the source is read; what it throws ends the conversion as a
+    // failure does (an interruption, say).
+    std::function<void()> BetweenBlocks;
 };
 
 // What a conversion did, for a caller that reports it; the window does not.
@@ -43,8 +53,10 @@ struct TConversionSummary {
 // name, the source itself included, as it was. Every failure is an exception: EFOpenError
 // naming the source, EFCreateError naming the output, a read or write error of the streams.
 // An output that is the source file itself is refused, and the source kept, when the source
-// has words that the conversion would drop. When a file of a split conversion fails, those
-// written before it stay, and the message names the one that failed.
+// has words that the conversion would drop. The files of a split take their names only once
+// all are complete, in place of every later part an earlier split left (TLaterPartFiles);
+// when one fails, the message names it, and no file of the split takes its name, but when
+// it is its rename that fails: the files before it have theirs then.
 TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device,
                                  const std::string& outputFileName, const TConversionOptions& options = {});
 

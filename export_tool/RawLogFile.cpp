@@ -1,16 +1,18 @@
 #include "export_tool/RawLogFile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "export_tool/RawWordDecoder.h"
 #include "framework/Platform.h"
 
 namespace rawlog {
 
-TRawLogReader::TRawLogReader(fw::TStream& stream, std::uint64_t maxWords)
+TRawLogReader::TRawLogReader(fw::TStream& stream, std::uint64_t maxWords, std::function<void()> beforeEachRead)
     : stream_(stream),
       fileSize_(static_cast<std::uint64_t>(std::max<std::int64_t>(stream.Size(), 0))),
-      wordCount_(std::min(fileSize_ / WordSize, maxWords))
+      wordCount_(std::min(fileSize_ / WordSize, maxWords)),
+      beforeEachRead_(std::move(beforeEachRead))
 {
 }
 
@@ -21,6 +23,8 @@ std::uint64_t TRawLogReader::WordsInFile() const
 
 char* TRawLogReader::Read(std::uint64_t first, std::size_t count)
 {
+    if (beforeEachRead_)
+        beforeEachRead_();
     if (block_.size() < WordSize * count)
         fw::ResizeLargeBuffer(block_, WordSize * std::max<std::size_t>(count, std::min<std::uint64_t>(wordCount_, BlockWords)));
     stream_.SetPosition(static_cast<std::int64_t>(WordSize * first));

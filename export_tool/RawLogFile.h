@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "framework/Streams.h"
@@ -18,8 +19,9 @@ inline constexpr std::size_t BlockWords = std::size_t{1} << 16;
 class TRawLogReader {
 public:
     // Reads stream, positioned at its start, which the caller keeps open; words past the first
-    // maxWords are never read.
-    TRawLogReader(fw::TStream& stream, std::uint64_t maxWords);
+    // maxWords are never read. beforeEachRead, when given, runs before every Read: what it
+    // throws, that Read throws.
+    TRawLogReader(fw::TStream& stream, std::uint64_t maxWords, std::function<void()> beforeEachRead = {});
 
     // The stream's size when the reader was made, and its whole words.
     std::uint64_t FileSize() const { return fileSize_; }
@@ -36,6 +38,7 @@ private:
     fw::TStream& stream_;
     std::uint64_t fileSize_;
     std::uint64_t wordCount_;
+    std::function<void()> beforeEachRead_;
     std::string block_;
 };
 

@@ -54,10 +54,10 @@ public:
     EReadError() : EStreamError("Stream read error") {}
 };
 
-// An exact write was not taken whole.
+// An exact write was not taken whole; the reason, when known, is the system's.
 class EWriteError : public EStreamError {
 public:
-    EWriteError() : EStreamError("Stream write error") {}
+    explicit EWriteError(std::string reason = {}) : EStreamError("Stream write error", std::move(reason)) {}
 };
 
 class EOutOfMemory : public Exception {

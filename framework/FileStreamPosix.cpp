@@ -103,13 +103,16 @@ std::size_t TFileStream::Read(void* buffer, std::size_t count)
 
 std::size_t TFileStream::Write(const void* buffer, std::size_t count)
 {
-    return WriteToDescriptor(Fd(handle_), buffer, count);
+    const std::size_t done = WriteToDescriptor(Fd(handle_), buffer, count);
+    if (done < count)
+        writeFailure_ = LastSystemErrorText();
+    return done;
 }
 
 void TFileStream::Flush()
 {
     if (::fsync(Fd(handle_)) != 0)
-        throw EWriteError();
+        throw EWriteError(LastSystemErrorText());
 }
 
 void TFileStream::StartWriteBack()

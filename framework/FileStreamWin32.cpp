@@ -137,8 +137,10 @@ std::size_t TFileStream::Write(const void* buffer, std::size_t count)
     while (done < count) {
         DWORD n = 0;
         const auto ask = static_cast<DWORD>(std::min(count - done, MaxTransfer));
-        if (!::WriteFile(Handle(handle_), bytes + done, ask, &n, nullptr) || n == 0)
+        if (!::WriteFile(Handle(handle_), bytes + done, ask, &n, nullptr) || n == 0) {
+            writeFailure_ = LastSystemErrorText();
             break;
+        }
         done += n;
     }
     return done;
@@ -147,7 +149,7 @@ std::size_t TFileStream::Write(const void* buffer, std::size_t count)
 void TFileStream::Flush()
 {
     if (!::FlushFileBuffers(Handle(handle_)))
-        throw EWriteError();
+        throw EWriteError(LastSystemErrorText());
 }
 
 // Windows has no request to start the write-back of a range without waiting for it.

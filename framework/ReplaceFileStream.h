@@ -4,8 +4,10 @@
 // Commit moves it over the target in one rename. Until then the target, if it exists, stays
 // exactly as it was. Where the file system allows it the new file has no name until Commit,
 // so even a killed program leaves nothing behind; on Windows it has a temporary name and is
-// marked for deletion until Commit, with the same effect; elsewhere it has a temporary name,
-// which a stream destroyed without Commit removes.
+// marked for deletion until Commit, with the same effect; elsewhere (FAT, say) it has a
+// temporary name, which a stream destroyed without Commit removes, and which the stream holds
+// a lock on while it lives: one that a killed program left, unlocked, is removed by the next
+// stream that makes a temporary in that folder.
 
 #include <string>
 
@@ -16,9 +18,9 @@ namespace fw {
 class TReplaceFileStream final : public TStream {
 public:
     // Throws EFCreateError naming fileName when the target (or the end of its symbolic links)
-    // exists but is no regular file, when its links form a loop, or when no new file can be
-    // made beside it; on Windows also when it is read-only or held open by a program that
-    // does not share its deletion.
+    // exists but is no regular file or one the user may not write (as cp refuses it), when its
+    // links form a loop, or when no new file can be made beside it; on Windows also when it is
+    // held open by a program that does not share its deletion.
     explicit TReplaceFileStream(const std::string& fileName);
     ~TReplaceFileStream() override;
 
@@ -27,13 +29,14 @@ public:
     void SetPosition(std::int64_t position) override { file_.SetPosition(position); }
     std::size_t Read(void* buffer, std::size_t count) override { return file_.Read(buffer, count); }
     std::size_t Write(const void* buffer, std::size_t count) override { return file_.Write(buffer, count); }
+    std::string WriteFailureReason() const override { return file_.WriteFailureReason(); }
     void StartWriteBack() { file_.StartWriteBack(); }
 
     // Gives the new file the owner and permissions of the one it replaces (a new target: the
     // usual mode of a new file under the umask; on Windows: its hidden, system and archive
     // attributes), syncs it, and renames it over the target (the file a symbolic link points
-    // to, when the target is one). EFCreateError naming the target when the mode cannot be
-    // set or the rename fails, EWriteError when the data cannot be synced; the target is
+    // to, when the target is one). A file system that has no permissions (FAT) keeps its
+    // own. EFCreateError naming the target when the mode cannot be set or the rename fails, EWriteError when the data cannot be synced; the target is
     // unchanged in each case. The rename itself is made durable by a sync of the folder, now
     // or, for several files committed into one folder, by one SyncFolder call after the last
     // (each sync of a folder costs the file system a commit).

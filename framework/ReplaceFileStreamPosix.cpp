@@ -1,5 +1,7 @@
 // TReplaceFileStream on POSIX systems.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <climits>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include "framework/Exception.h"
 #include "framework/FileNames.h"
@@ -28,12 +31,15 @@ int Fd(std::intptr_t handle)
 
 // The path a chain of symbolic links ends at; the path itself when it is no link. A dangling
 // link gives the name it points to, so the new file appears where the link expects it. A
-// chain that does not end (a loop) gives nothing, with errno set as the kernel would.
+// chain that does not end (a loop), or a name that cannot be looked at (too long, in a folder
+// that may not be searched), gives nothing, with errno set as the kernel would.
 std::optional<std::string> FollowLinks(std::string path)
 {
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        if (::lstat(path.c_str(), &info) != 0)
+            return errno == ENOENT ? std::optional(path) : std::nullopt;
+        if (!S_ISLNK(info.st_mode))
             return path;
         std::string target(PATH_MAX, '\0');
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
@@ -63,9 +69,12 @@ mode_t CurrentUmask()
     return mask;
 }
 
-// Tries fresh temporary names beside the target, "." + its name + a random number, until
-// make(name) succeeds or fails for another reason than the name being taken. Gives the name
-// that was made, or nothing.
+constexpr std::string_view TempSuffix = ".tmp";
+constexpr std::size_t MaxTempNumberDigits = 9;
+
+// Tries fresh temporary names beside the target, "." + its name + "." + a random number of at
+// most MaxTempNumberDigits digits + TempSuffix, until make(name) succeeds or fails for another
+// reason than the name being taken. Gives the name that was made, or nothing.
 template <class Make>
 std::optional<std::string> MakeAtFreshName(const std::string& targetPath, const Make& make)
 {
@@ -77,13 +86,95 @@ std::optional<std::string> MakeAtFreshName(const std::string& targetPath, const 
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = folder + "." + stem + "." + std::to_string(random() % 1000000000) + ".tmp";
+        const std::string path =
+            folder + "." + stem + "." + std::to_string(random() % 1000000000) + std::string(TempSuffix);
         if (make(path))
             return path;
         if (errno != EEXIST)
             break;
     }
     return std::nullopt;
+}
+
+// Whether name is one MakeAtFreshName makes.
+bool IsTempName(std::string_view name)
+{
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(TempSuffix))
+        return false;
+    name.remove_suffix(TempSuffix.size());
+    const std::size_t dot = name.rfind('.');
+    const std::size_t digits = name.size() - dot - 1;
+    if (dot == 0 || dot == std::string_view::npos || digits == 0 || digits > MaxTempNumberDigits)
+        return false;
+    return name.find_first_not_of("0123456789", dot + 1) == std::string_view::npos;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether path still names the file open as fd.
+bool NamesOpenFile(const std::string& path, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && SameFile(named, open);
+}
+
+// A named temporary is locked by the stream that writes it, for as long as it is open, and
+// the kernel lets go of the lock when the program ends however it ends: a temporary nobody
+// holds a lock on is one a killed program left. Where the file system has no locks, none is
+// held, and so none is ever taken for left behind.
+bool LockTemporary(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// Removes the temporaries that killed programs left in folder. Each is locked before it goes,
+// so none that a live stream writes is ever touched.
+void RemoveLeftTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTempName(entry->d_name))
+            continue;
+        const std::string path = folder + entry->d_name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            NamesOpenFile(path, fd))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Makes the named temporary path, locked; false with errno EEXIST when the name is taken, or
+// when a removal of left temporaries got to the new file before its lock did.
+bool MakeLockedTemporary(const std::string& path, std::intptr_t& handle)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, PrivateMode);
+    if (fd < 0)
+        return false;
+    if (LockTemporary(fd) && NamesOpenFile(path, fd)) {
+        handle = fd;
+        return true;
+    }
+    ::close(fd);
+    errno = EEXIST;
+    return false;
+}
+
+// A file system without permissions (FAT, exFAT, and those through FUSE that leave them out)
+// refuses to set a mode; its files have the mode it gives them all.
+bool HasNoPermissions(int error)
+{
+    return error == ENOSYS || error == EPERM || error == ENOTSUP;
 }
 
 // A file with no name in the folder, which vanishes by itself if the program is killed before
@@ -122,15 +213,19 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
         throw EFCreateError(fileName_, LastSystemErrorText());
     if (ExtractFileName(*target, "/").empty() || IsExistingNonRegularFile(*target))
         throw EFCreateError(fileName_, std::string(NotRegularFileReason));
+    // Root may write anything, but for a file system mounted read-only.
+    if (::faccessat(AT_FDCWD, target->c_str(), F_OK, AT_EACCESS) == 0 &&
+        ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+        throw EFCreateError(fileName_, LastSystemErrorText());
     targetPath_ = *target;
 
-    file_.handle_ = OpenUnnamedFile(ExtractFilePath(targetPath_, "/"));
+    const std::string folder = ExtractFilePath(targetPath_, "/");
+    file_.handle_ = OpenUnnamedFile(folder);
     if (file_.handle_ >= 0)
         return;
-    const auto named = MakeAtFreshName(targetPath_, [&](const std::string& path) {
-        file_.handle_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, PrivateMode);
-        return file_.handle_ >= 0;
-    });
+    RemoveLeftTemporaries(folder);
+    const auto named = MakeAtFreshName(
+        targetPath_, [&](const std::string& path) { return MakeLockedTemporary(path, file_.handle_); });
     if (!named)
         throw EFCreateError(fileName_, LastSystemErrorText());
     tempPath_ = *named;
@@ -166,7 +261,7 @@ void TReplaceFileStream::Commit(TRenameSync renameSync)
         [[maybe_unused]] const int ownerKept = ::fchown(fd, old.st_uid, old.st_gid);
         mode = old.st_mode & 07777;
     }
-    if (::fchmod(fd, mode) != 0)
+    if (::fchmod(fd, mode) != 0 && !HasNoPermissions(errno))
         throw EFCreateError(fileName_, LastSystemErrorText());
     file_.Flush();
 

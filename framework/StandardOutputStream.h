@@ -16,9 +16,11 @@ public:
     // Nothing can be read back from standard output.
     std::size_t Read(void*, std::size_t) override { return 0; }
     std::size_t Write(const void* buffer, std::size_t count) override;
+    std::string WriteFailureReason() const override { return writeFailure_; }
 
 private:
     std::int64_t written_ = 0;
+    std::string writeFailure_;
 };
 
 }  // namespace fw

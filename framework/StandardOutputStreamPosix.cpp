@@ -3,6 +3,7 @@
 
 #include "framework/DescriptorWritePosix.h"
 #include "framework/StandardOutputStream.h"
+#include "framework/SystemErrorText.h"
 
 namespace fw {
 
@@ -10,6 +11,8 @@ std::size_t TStandardOutputStream::Write(const void* buffer, std::size_t count)
 {
     const std::size_t done = WriteToDescriptor(STDOUT_FILENO, buffer, count);
     written_ += static_cast<std::int64_t>(done);
+    if (done < count)
+        writeFailure_ = LastSystemErrorText();
     return done;
 }
 

@@ -16,7 +16,7 @@ void TStream::ReadBuffer(void* buffer, std::size_t count)
 void TStream::WriteBuffer(const void* buffer, std::size_t count)
 {
     if (count != 0 && Write(buffer, count) != count)
-        throw EWriteError();
+        throw EWriteError(WriteFailureReason());
 }
 
 namespace {

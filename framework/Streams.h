@@ -23,9 +23,13 @@ public:
     virtual std::size_t Read(void* buffer, std::size_t count) = 0;
     virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
 
-    // Exactly count bytes, or EReadError / EWriteError.
+    // Exactly count bytes, or EReadError / EWriteError, the latter with WriteFailureReason.
     void ReadBuffer(void* buffer, std::size_t count);
     void WriteBuffer(const void* buffer, std::size_t count);
+
+    // Why the last Write took fewer bytes than it was given, in the system's words; empty
+    // where the stream cannot tell.
+    virtual std::string WriteFailureReason() const { return {}; }
 };
 
 enum class TFileMode {
@@ -49,6 +53,7 @@ public:
     void SetPosition(std::int64_t position) override;
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
+    std::string WriteFailureReason() const override { return writeFailure_; }
 
     // Pushes written data to the storage device; EWriteError when it cannot.
     void Flush();
@@ -66,6 +71,7 @@ private:
     std::intptr_t handle_ = -1;
     std::int64_t openedSize_ = -1;  // the size at opening, for a file opened for reading
     std::int64_t writeBackFrom_ = 0;
+    std::string writeFailure_;
 };
 
 // A stream over a byte string it owns. Writing past the end grows the string.

@@ -70,9 +70,12 @@ std::int64_t ScanWords(fw::TStream& stream, const TGapScanEvents& events)
     TBlockReader reader(stream, wordCount, events);
 
     const std::uint32_t first = reader.ReadWord(0);
+    // A line's text is made only for a caller that takes lines: a report of a garbled file
+    // has a gap at nearly every word.
     if (first != 0) {
         Notify(events.OnFirstValue, first);
-        Notify(events.OnLine, FirstValueLine(static_cast<std::int32_t>(first)));
+        if (events.OnLine)
+            events.OnLine(FirstValueLine(static_cast<std::int32_t>(first)));
     }
 
     std::uint32_t previous = first;
@@ -88,8 +91,9 @@ std::int64_t ScanWords(fw::TStream& stream, const TGapScanEvents& events)
         if (word != expected) {
             const auto gap = static_cast<std::int32_t>(word - expected);
             Notify(events.OnGap, static_cast<std::uint64_t>(index), gap, previous, word);
-            Notify(events.OnLine, GapLine(static_cast<std::uint64_t>(index), gap, static_cast<std::int32_t>(previous),
-                                          static_cast<std::int32_t>(word)));
+            if (events.OnLine)
+                events.OnLine(GapLine(static_cast<std::uint64_t>(index), gap, static_cast<std::int32_t>(previous),
+                                      static_cast<std::int32_t>(word)));
         }
         previous = word;
         ++index;

@@ -13,6 +13,7 @@
 #include "framework/gui/FileNameText.h"
 #include "gap_check/GapScan.h"
 #include "gap_check/ProgressScale.h"
+#include "gap_check/ReportMemoLines.h"
 
 namespace sorvane {
 
@@ -38,40 +39,6 @@ QFont WindowFont()
     font.setPixelSize(11);
     return font;
 }
-
-// Report lines on their way to the memo, appended together when Flush is called and when this
-// goes out of scope, so a scan that fails part-way still leaves its lines in the memo. One
-// append per line would cost more with every line: the memo lays out its whole text again at
-// each append.
-class TPendingMemoLines {
-public:
-    explicit TPendingMemoLines(QPlainTextEdit* memo) : memo_(memo) {}
-    ~TPendingMemoLines() { Flush(); }
-    TPendingMemoLines(const TPendingMemoLines&) = delete;
-    TPendingMemoLines& operator=(const TPendingMemoLines&) = delete;
-
-    void Add(const std::string& line)
-    {
-        if (any_)
-            text_ += '\n';
-        text_ += line;
-        any_ = true;
-    }
-
-    void Flush()
-    {
-        if (!any_)
-            return;
-        memo_->appendPlainText(QString::fromStdString(text_));
-        text_.clear();
-        any_ = false;
-    }
-
-private:
-    QPlainTextEdit* memo_;
-    std::string text_;
-    bool any_ = false;  // text_ alone cannot tell one empty line from none
-};
 
 }  // namespace
 
@@ -141,7 +108,7 @@ void TMainForm::GoButtonClick()
         const fw::gui::TBusyCursor busy;
         // Its last append, at the end of this block, comes under the busy cursor and before the
         // bar is hidden or an error box is shown.
-        TPendingMemoLines lines(ResultMemo);
+        TReportMemoLines lines(ResultMemo);
         gapscan::TGapScanEvents events;
         events.OnWordCount = [this, &scale](std::int64_t count) {
             scale = TProgressScale(count);
@@ -154,6 +121,7 @@ void TMainForm::GoButtonClick()
             lines.Flush();
             Update();
         };
+        events.OnGap = [&lines](std::uint64_t, std::int32_t, std::uint32_t, std::uint32_t) { lines.GapFound(); };
         events.OnLine = [&lines](const std::string& text) { lines.Add(text); };
         gapscan::ScanCounterFile(fileName, events);
     }

@@ -35,9 +35,4 @@ std::string TotalLine(std::uint64_t wordCount)
     return line;
 }
 
-bool IsGapLine(std::string_view line)
-{
-    return line.starts_with('[');
-}
-
 }  // namespace gapscan

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace gapscan {
 
@@ -17,8 +16,5 @@ std::string GapLine(std::uint64_t index, std::int32_t gap, std::int32_t previous
 
 // "COUNT total samples.", the last line of every scan that reaches its end.
 std::string TotalLine(std::uint64_t wordCount);
-
-// Whether a report line is a gap line: the first-value and total lines never begin with "[".
-bool IsGapLine(std::string_view line);
 
 }  // namespace gapscan

@@ -1,36 +1,40 @@
 #pragma once
-// The facts of one scan's report, gathered from its events, and their JSON form for scripts:
-// {"file", "words", "start", "gaps": [{"index", "gap", "from", "to"}], "total"}, every number
-// in decimal, words as unsigned 32-bit numbers and gaps as signed ones.
+// One scan's report in JSON for scripts, written as the scan goes so that no gap is held:
+// {"file", "words", "start", "gaps": [{"index", "gap", "from", "to"}], "total"} on one line,
+// every number in decimal, words as unsigned 32-bit numbers and gaps as signed ones.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
-#include <vector>
-
-#include "gap_check/GapScan.h"
 
 namespace gapscan {
 
-struct TGapFact {
-    std::uint64_t Index = 0;
-    std::int32_t Gap = 0;
-    std::uint32_t From = 0;
-    std::uint32_t To = 0;
+class TScanJsonReport {
+public:
+    // A file name that is not UTF-8 has its stray bytes replaced by U+FFFD.
+    TScanJsonReport(std::ostream& out, const std::string& fileName);
+
+    // The facts in the order the scan's events bring them: the word count, the first word
+    // when it is not 0, then each gap.
+    void SetWords(std::int64_t count) { words_ = count; }
+    void SetStart(std::uint32_t firstWord) { start_ = firstWord; }
+    void AddGap(std::uint64_t index, std::int32_t gap, std::uint32_t from, std::uint32_t to);
+
+    // After a scan that reached its end: the rest of the report and the line end.
+    void Finish();
+    // After a scan that failed: the line end, when part of the report is out, so that the next
+    // file's report starts a line of its own.
+    void Break();
+
+private:
+    void Begin();
+
+    std::ostream& out_;
+    std::string quotedFileName_;
+    std::int64_t words_ = 0;
+    std::uint32_t start_ = 0;  // 0 for an empty file, as the scan reads it
+    bool begun_ = false;
+    bool anyGap_ = false;
 };
-
-struct TScanFacts {
-    std::string FileName;
-    std::int64_t Words = 0;    // the word count the scan was told of
-    std::uint32_t Start = 0;   // the first word; 0 for an empty file, as the scan reads it
-    std::vector<TGapFact> Gaps;
-    std::int64_t Total = 0;    // the words counted in the total line
-};
-
-// Sets the word-count, first-value and gap events of events to fill facts.
-void CollectScanFacts(TGapScanEvents& events, TScanFacts& facts);
-
-// One line of JSON, without its line end. A file name that is not UTF-8 has its stray bytes
-// replaced by U+FFFD.
-std::string ScanJson(const TScanFacts& facts);
 
 }  // namespace gapscan

@@ -92,6 +92,12 @@ void DefineAdataModule(py::module_ module)
         [](const py::object& source, const std::string& device, const py::object& output, bool split) {
             rawlog::TConversionOptions options;
             options.Split = split;
+            // Ctrl-C is seen between blocks, and ends the conversion as a failure does.
+            options.BetweenBlocks = [] {
+                py::gil_scoped_acquire locked;
+                if (PyErr_CheckSignals() != 0)
+                    throw py::error_already_set();
+            };
             const std::string sourceName = FileNameBytes(source);
             const std::string outputName = FileNameBytes(output);
             const rawlog::TSourceDevice kind = DeviceNamed(device);
@@ -104,7 +110,9 @@ void DefineAdataModule(py::module_ module)
 device is "Kestrel", "Tamsin-8" or "Tamsin-16", in any case. Without split only the log's
 first 8,388,608 words are converted; with split every word is, into output, then output with
 .2, .3, ... before its extension. Gives a ConversionSummary. OSError when a file cannot be
-opened, created or written; the output is replaced only once complete.)");
+opened, created or written; the output is replaced only once complete. A signal (Ctrl-C)
+stops the conversion between blocks and raises as its handler does, and no file is written
+then.)");
 }
 
 }  // namespace diffchunks_python

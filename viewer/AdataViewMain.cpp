@@ -7,9 +7,12 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "framework/ConsoleOutput.h"
 #include "framework/ErrorText.h"
+#include "framework/FileIdentity.h"
+#include "framework/FileNames.h"
 #include "framework/Platform.h"
 #include "framework/cli/CommandLine.h"
 #include "framework/gui/Application.h"
@@ -39,6 +42,36 @@ std::optional<QSize> ParseImageSize(const std::string& text)
             return std::nullopt;
     }
     return QSize(sides[0], sides[1]);
+}
+
+// Whether two names stand for one file: an existing file under any of its names, or a file
+// yet to be made under the same name in the same folder.
+bool NameOneFile(const std::string& first, const std::string& second)
+{
+    const auto firstFile = fw::IdentifyFile(first);
+    const auto secondFile = fw::IdentifyFile(second);
+    if (firstFile || secondFile)
+        return firstFile == secondFile;
+    const auto folderOf = [](const std::string& name) {
+        const std::string folder = fw::ExtractFilePath(name);
+        return fw::IdentifyFile(folder.empty() ? "." : folder);
+    };
+    const auto firstFolder = folderOf(first);
+    return firstFolder && firstFolder == folderOf(second) && fw::ExtractFileName(first) == fw::ExtractFileName(second);
+}
+
+// An export may replace neither the file it reads nor the other export's output: the file
+// would be lost, or the one export's output replaced by the other's.
+void RefuseOutputsThatReplaceAnother(const std::string& fileName, const CLI::Option& pngOption,
+                                     const std::string& pngName, const CLI::Option& csvOption,
+                                     const std::string& csvName)
+{
+    for (const auto& [option, output] : {std::pair{&pngOption, &pngName}, std::pair{&csvOption, &csvName}})
+        if (option->count() != 0 && NameOneFile(*output, fileName))
+            throw CLI::ValidationError(option->get_name(), *output + " is the input file " + fileName);
+    if (pngOption.count() != 0 && csvOption.count() != 0 && NameOneFile(pngName, csvName))
+        throw CLI::ValidationError(pngOption.get_name(), pngName + " is the output of " + csvOption.get_name() +
+                                                             " too");
 }
 
 int Export(int argc, char** argv, const std::string& fileName, const std::string& pngName, QSize pngSize,
@@ -99,6 +132,7 @@ int main(int argc, char** argv)
             throw CLI::ValidationError(sizeOption->get_name(), "expected WIDTHxHEIGHT, each 1 to 16384: " + sizeText);
         if ((pngOption->count() != 0 || csvOption->count() != 0) && fileOption->count() == 0)
             throw CLI::RequiredError("FILE is needed with --png and --csv;");
+        RefuseOutputsThatReplaceAnother(fileName, *pngOption, pngName, *csvOption, csvName);
     });
     if (usageStatus)
         return *usageStatus;

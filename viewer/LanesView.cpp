@@ -3,8 +3,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/gui/Application.h"
@@ -22,18 +25,63 @@ void Guarded(const std::function<void()>& handler)
 
 }  // namespace
 
-TLanesView::TLanesView(QWidget* parent) : QWidget(parent)
+TLanesView::TLanesView(QWidget* parent) : QWidget(parent), laneScroll_(new QScrollBar(Qt::Vertical, this))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(TPlotLayout::LabelWidth + 80, 120);
+    laneScroll_->setFocusPolicy(Qt::NoFocus);
+    laneScroll_->hide();
+    connect(laneScroll_, &QScrollBar::valueChanged, this, [this](int first) {
+        settings_.FirstLane = static_cast<std::size_t>(first);
+        update();
+    });
 }
 
 void TLanesView::SetDocument(const TAdataDocument* document)
 {
     document_ = document;
+    laneScroll_->setValue(0);
+    PlaceLaneScrollBar();
     FitAll();
+}
+
+std::size_t TLanesView::LaneCount() const
+{
+    return document_ ? document_->Traces.size() : 0;
+}
+
+QSize TLanesView::PictureSize() const
+{
+    const int scrollWidth = laneScroll_->isVisibleTo(this) ? laneScroll_->sizeHint().width() : 0;
+    return {std::max(1, width() - scrollWidth), std::max(1, height())};
+}
+
+TPlotLayout TLanesView::Layout() const
+{
+    const QSize size = PictureSize();
+    return TPlotLayout(size.width(), size.height(), LaneCount(), settings_.FirstLane);
+}
+
+// The bar is shown, along the right edge, while the view's height holds fewer lanes than
+// there are; one step is a lane, one page the lanes shown.
+void TLanesView::PlaceLaneScrollBar()
+{
+    const std::size_t fit = TPlotLayout(width(), height(), LaneCount()).LanesThatFit();
+    const bool scrolls = LaneCount() > fit;
+    laneScroll_->setVisible(scrolls);
+    laneScroll_->setRange(0, scrolls ? static_cast<int>(LaneCount() - fit) : 0);
+    laneScroll_->setPageStep(static_cast<int>(fit));
+    const int scrollWidth = laneScroll_->sizeHint().width();
+    laneScroll_->setGeometry(width() - scrollWidth, 0, scrollWidth, height());
+    settings_.FirstLane = static_cast<std::size_t>(laneScroll_->value());
+}
+
+void TLanesView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceLaneScrollBar();
 }
 
 void TLanesView::SetFullCodeRange(bool full)
@@ -49,7 +97,7 @@ std::size_t TLanesView::SampleNumberEnd() const
 
 int TLanesView::PlotWidth() const
 {
-    return TPlotLayout(width(), height(), 0).Plot().Width;
+    return Layout().Plot().Width;
 }
 
 void TLanesView::SetView(TViewRange view)
@@ -78,7 +126,7 @@ QString TLanesView::PointerText(QPoint position) const
 {
     if (document_ == nullptr)
         return {};
-    const TPlotLayout layout(width(), height(), document_->Traces.size());
+    const TPlotLayout layout = Layout();
     const TPixelRect& plot = layout.Plot();
     const std::optional<std::size_t> lane = layout.LaneAt(position.y());
     if (!lane || position.x() < plot.Left || position.x() >= plot.Right())
@@ -102,8 +150,8 @@ void TLanesView::paintEvent(QPaintEvent*)
             painter.fillRect(rect(), palette().window());
             return;
         }
-        if (picture_.size() != size())
-            picture_ = QImage(size(), QImage::Format_RGB32);
+        if (picture_.size() != PictureSize())
+            picture_ = QImage(PictureSize(), QImage::Format_RGB32);
         PaintWaveforms(picture_, *document_, settings_);
         painter.drawImage(0, 0, picture_);
     });
@@ -167,6 +215,18 @@ void TLanesView::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Right:
         Guarded([this, panStep] { PanByPixels(panStep); });
+        break;
+    case Qt::Key_Up:
+        laneScroll_->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        laneScroll_->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        laneScroll_->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        laneScroll_->triggerAction(QAbstractSlider::SliderPageStepAdd);
         break;
     default:
         QWidget::keyPressEvent(event);

@@ -1,8 +1,9 @@
 #pragma once
 // The window's drawing area: the document's lanes painted by WaveformPainter, zoomed with the
-// mouse wheel around the pointer and with + and -, panned by dragging and with the arrow
-// keys, fitted to everything with Home. It reports the sample under the pointer as the
-// status bar's text.
+// mouse wheel around the pointer and with + and -, panned by dragging and with the left and
+// right arrow keys, fitted to everything with Home. Lanes that do not all fit scroll, with
+// the scroll bar at the right, the up and down arrows and Page Up and Page Down. It reports
+// the sample under the pointer as the status bar's text.
 
 #include <QImage>
 #include <QPoint>
@@ -13,7 +14,10 @@
 #include <optional>
 
 #include "viewer/ChannelTraces.h"
+#include "viewer/PlotLayout.h"
 #include "viewer/WaveformPainter.h"
+
+class QScrollBar;
 
 namespace adataview {
 
@@ -35,6 +39,11 @@ public:
     // The status text of the sample under position, empty where there is none.
     QString PointerText(QPoint position) const;
 
+    // Where the lanes lie in the picture the view paints, scrolled as it is.
+    TPlotLayout Layout() const;
+    // Shown when not every lane fits; its value is the first lane shown.
+    QScrollBar* LaneScrollBar() const { return laneScroll_; }
+
     // Receives PointerText of each pointer position, and empty text when the pointer leaves.
     std::function<void(const QString& text)> OnPointerText;
 
@@ -50,16 +59,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::size_t SampleNumberEnd() const;
+    std::size_t LaneCount() const;
+    // The picture's size: the view's, less the scroll bar where it is shown.
+    QSize PictureSize() const;
     int PlotWidth() const;
+    void PlaceLaneScrollBar();
     void SetView(TViewRange view);
     void ReportPointer(QPoint position);
 
     const TAdataDocument* document_ = nullptr;
     TViewSettings settings_;
     std::optional<QPoint> dragFrom_;
+    QScrollBar* laneScroll_;
     QImage picture_;  // painted whole, then shown: kept to spare an allocation per repaint
 };
 

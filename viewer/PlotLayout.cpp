@@ -4,18 +4,28 @@
 
 namespace adataview {
 
-TPlotLayout::TPlotLayout(int width, int height, std::size_t laneCount) : laneCount_(laneCount)
+TPlotLayout::TPlotLayout(int width, int height, std::size_t laneCount, std::size_t firstLane)
+    : laneCount_(laneCount)
 {
     plot_.Left = LabelWidth;
     plot_.Top = Margin;
     plot_.Width = std::max(1, width - LabelWidth - Margin);
     plot_.Height = std::max(1, height - Margin - AxisHeight);
+    shownCount_ = std::min(laneCount, LanesThatFit());
+    firstShown_ = std::min(firstLane, laneCount - shownCount_);
+}
+
+// At least one, however low the plot: a picture too small for a lane still shows what of one
+// lies inside it.
+std::size_t TPlotLayout::LanesThatFit() const
+{
+    return static_cast<std::size_t>(std::max(1, (plot_.Height + LaneGap) / (MinLaneHeight + LaneGap)));
 }
 
 TPixelRect TPlotLayout::Lane(std::size_t lane) const
 {
-    const int count = static_cast<int>(std::max<std::size_t>(laneCount_, 1));
-    const int index = static_cast<int>(lane);
+    const int count = static_cast<int>(std::max<std::size_t>(shownCount_, 1));
+    const int index = static_cast<int>(lane - firstShown_);
     const int gaps = LaneGap * (count - 1);
     const int shared = std::max(count, plot_.Height - gaps);
     const int top = plot_.Top + index * shared / count + index * LaneGap;
@@ -25,7 +35,7 @@ TPixelRect TPlotLayout::Lane(std::size_t lane) const
 
 std::optional<std::size_t> TPlotLayout::LaneAt(int y) const
 {
-    for (std::size_t lane = 0; lane < laneCount_; ++lane) {
+    for (std::size_t lane = firstShown_; lane < firstShown_ + shownCount_; ++lane) {
         const TPixelRect rect = Lane(lane);
         if (y >= rect.Top && y < rect.Bottom())
             return lane;

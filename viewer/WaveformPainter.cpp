@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "viewer/AxisTicks.h"
+#include "viewer/DenseTrace.h"
 #include "viewer/TraceShape.h"
 
 namespace adataview {
@@ -42,38 +43,11 @@ QString Text(const std::string& bytes)
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// Each column is one vertical run of pixels written straight into the image: far cheaper
-// than a painted line per column. A run reaches the previous column's, so a steep edge stays
-// one connected trace.
-void PaintDense(QImage& image, const TTraceShape& shape, const TPixelRect& lane, TCodeSpan span)
+TPixelBuffer PixelsOf(QImage& image)
 {
-    const TRowMap rows(lane, span);
-    const QRgb colour = TraceColour.rgb();
-    // Taken once: scanLine checks for sharing on every call.
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const int firstRow = lane.Top;
-    const int lastRow = lane.Bottom() - 1;
-    bool joined = false;  // whether the previous column has samples to join
-    int previousTop = 0;
-    int previousBottom = 0;
-    for (std::size_t x = 0; x < shape.Columns.size(); ++x) {
-        const auto& column = shape.Columns[x];
-        if (!column) {
-            joined = false;
-            continue;
-        }
-        const int top = rows.Row(column->Max);
-        const int bottom = rows.Row(column->Min);
-        const int from = std::max(firstRow, joined ? std::min(top, previousBottom) : top);
-        const int to = std::min(lastRow, joined ? std::max(bottom, previousTop) : bottom);
-        const int px = lane.Left + static_cast<int>(x);
-        for (int y = from; y <= to; ++y)
-            reinterpret_cast<QRgb*>(bits + y * stride)[px] = colour;
-        joined = true;
-        previousTop = top;
-        previousBottom = bottom;
-    }
+    // Taken once: bits() checks for sharing on every call.
+    return {reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
+            image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))};
 }
 
 void PaintSparse(QPainter& painter, const TTraceShape& shape, const TPixelRect& lane, TCodeSpan span)
@@ -140,6 +114,19 @@ void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TChannelT
                          Qt::AlignRight | Qt::AlignBottom, QString::number(span.Low));
 }
 
+// Over the first lane's top right corner, where the lane's own label does not reach.
+void PaintShownLanesNote(QPainter& painter, const TPlotLayout& layout)
+{
+    const QFontMetrics metrics(painter.font());
+    const QString note = ShownLanesNote(layout);
+    const TPixelRect lane = layout.Lane(layout.FirstShownLane());
+    const int width = metrics.horizontalAdvance(note) + 6;
+    const QRect rect(lane.Right() - 3 - width, lane.Top + 2, width, metrics.height());
+    painter.fillRect(rect, LabelBackground);
+    painter.setPen(TextColour);
+    painter.drawText(rect, Qt::AlignCenter, note);
+}
+
 void PaintAxis(QPainter& painter, const TPlotLayout& layout, const TViewRange& view)
 {
     const TPixelRect& plot = layout.Plot();
@@ -176,9 +163,21 @@ TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings)
     return FittedSpan(extremes.Min, extremes.Max);
 }
 
+TPlotLayout WaveformLayout(const QImage& image, const TAdataDocument& document, const TViewSettings& settings)
+{
+    return TPlotLayout(image.width(), image.height(), document.Traces.size(), settings.FirstLane);
+}
+
+QString ShownLanesNote(const TPlotLayout& layout)
+{
+    return QStringLiteral("%1 of %2 channels shown").arg(layout.ShownLaneCount()).arg(layout.LaneCount());
+}
+
 void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSettings& settings)
 {
-    const TPlotLayout layout(image.width(), image.height(), document.Traces.size());
+    const TPlotLayout layout = WaveformLayout(image, document, settings);
+    const std::size_t first = layout.FirstShownLane();
+    const std::size_t end = first + layout.ShownLaneCount();
     const QFont font = LabelFont();
     {
         QPainter painter(&image);
@@ -189,23 +188,26 @@ void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSe
             painter.drawText(ToQRect(layout.Plot()), Qt::AlignCenter, QStringLiteral("This file holds no samples."));
             return;
         }
-        for (std::size_t lane = 0; lane < document.Traces.size(); ++lane)
+        for (std::size_t lane = first; lane < end; ++lane)
             PaintLaneBackground(painter, layout.Lane(lane), LaneSpan(document.Traces[lane], settings));
     }
 
     std::vector<TTraceShape> shapes;
-    for (std::size_t lane = 0; lane < document.Traces.size(); ++lane) {
+    const TPixelBuffer pixels = PixelsOf(image);
+    for (std::size_t lane = first; lane < end; ++lane) {
         const TPixelRect rect = layout.Lane(lane);
         shapes.push_back(ShapeTrace(document.Traces[lane], settings.View, rect.Width));
         if (!shapes.back().Sparse)
-            PaintDense(image, shapes.back(), rect, LaneSpan(document.Traces[lane], settings));
+            DrawDenseTrace(pixels, shapes.back(), rect, LaneSpan(document.Traces[lane], settings), TraceColour.rgb());
     }
 
     QPainter painter(&image);
     painter.setFont(font);
-    for (std::size_t lane = 0; lane < document.Traces.size(); ++lane)
+    for (std::size_t lane = first; lane < end; ++lane)
         PaintLaneOverlay(painter, layout.Lane(lane), document.Traces[lane], LaneSpan(document.Traces[lane], settings),
-                         shapes[lane], document);
+                         shapes[lane - first], document);
+    if (layout.ShownLaneCount() < layout.LaneCount())
+        PaintShownLanesNote(painter, layout);
     PaintAxis(painter, layout, settings.View);
 }
 

@@ -37,27 +37,30 @@ std::string LowerHex(std::string_view bytes)
 }
 
 // ordered_json keeps the members in the order written rather than sorting them.
-nlohmann::ordered_json ToJson(const diffchunks::TDIFFChunk& chunk)
+nlohmann::ordered_json ToJson(const diffchunks::TDIFFChunk& chunk, TDataShown data)
 {
     nlohmann::ordered_json headers = nlohmann::ordered_json::array();
     for (const diffchunks::THeaderEntry& entry : chunk.Headers)
         headers.push_back({Latin1ToUtf8(entry.Name), Latin1ToUtf8(entry.Value)});
     nlohmann::ordered_json chunks = nlohmann::ordered_json::array();
     for (const auto& child : chunk.Chunks)
-        chunks.push_back(ToJson(*child));
+        chunks.push_back(ToJson(*child, data));
     nlohmann::ordered_json object;
     object["tag"] = Latin1ToUtf8(chunk.Tag);
     object["headers"] = std::move(headers);
     object["chunks"] = std::move(chunks);
-    object["data"] = LowerHex(chunk.Data);
+    if (data == TDataShown::Bytes)
+        object["data"] = LowerHex(chunk.Data);
+    else
+        object["data_size"] = chunk.Data.size();
     return object;
 }
 
 }  // namespace
 
-std::string ChunkJson(const diffchunks::TDIFFChunk& chunk)
+std::string ChunkJson(const diffchunks::TDIFFChunk& chunk, TDataShown data)
 {
-    return ToJson(chunk).dump();
+    return ToJson(chunk, data).dump();
 }
 
 }  // namespace diffdump

@@ -39,7 +39,7 @@ std::string HexPreview(std::string_view data)
     return text;
 }
 
-void List(const diffchunks::TDIFFChunk& chunk, std::size_t indent, std::string& out)
+void List(const diffchunks::TDIFFChunk& chunk, TDataShown data, std::size_t indent, std::string& out)
 {
     const std::string outer(indent, ' ');
     const std::string inner(indent + IndentStep, ' ');
@@ -47,19 +47,19 @@ void List(const diffchunks::TDIFFChunk& chunk, std::size_t indent, std::string& 
     for (const diffchunks::THeaderEntry& entry : chunk.Headers)
         out += inner + Printable(entry.Name) + " = " + Printable(entry.Value) + '\n';
     for (const auto& child : chunk.Chunks)
-        List(*child, indent + IndentStep, out);
+        List(*child, data, indent + IndentStep, out);
     out += inner + "data: " + std::to_string(chunk.Data.size()) + " bytes";
-    if (!chunk.Data.empty())
+    if (data == TDataShown::Bytes && !chunk.Data.empty())
         out += ':' + HexPreview(chunk.Data);
     out += '\n';
 }
 
 }  // namespace
 
-std::string ChunkListing(const diffchunks::TDIFFChunk& chunk)
+std::string ChunkListing(const diffchunks::TDIFFChunk& chunk, TDataShown data)
 {
     std::string out;
-    List(chunk, 0, out);
+    List(chunk, data, 0, out);
     return out;
 }
 

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "container/DIFFChunk.h"
+#include "container/diffdump/DataShown.h"
 
 namespace diffdump {
 
 // One line for the tag, one per header entry ("Name = Value"), the children indented below,
-// then the data's size with a hex preview of its first bytes. Bytes outside printable ASCII,
-// and the backslash, are shown as \xNN, so every line is plain text.
-std::string ChunkListing(const diffchunks::TDIFFChunk& chunk);
+// then the data's size with a hex preview of its first bytes (the size alone with
+// TDataShown::SizeOnly). Bytes outside printable ASCII, and the backslash, are shown as \xNN,
+// so every line is plain text.
+std::string ChunkListing(const diffchunks::TDIFFChunk& chunk, TDataShown data = TDataShown::Bytes);
 
 }  // namespace diffdump

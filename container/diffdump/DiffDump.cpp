@@ -12,6 +12,7 @@
 #include "framework/ConsoleOutput.h"
 #include "framework/Exception.h"
 #include "framework/Platform.h"
+#include "framework/StandardInput.h"
 #include "framework/cli/CommandLine.h"
 
 namespace {
@@ -27,15 +28,20 @@ int main(int argc, char** argv)
     CLI::App app{"Prints the tree of DIFF chunks at the start of FILE.", ProgramName};
     bool json = false;
     app.add_flag("--json", json, "Print the tree as one JSON object (texts byte for byte as U+0000 to U+00FF)");
+    bool noData = false;
+    app.add_flag("--no-data", noData, "Show each chunk's data size alone, without its bytes");
     std::string fileName;
-    app.add_option("FILE", fileName, "The DIFF file")->required();
+    app.add_option("FILE", fileName, "The DIFF file; - reads standard input")->required();
 
     if (const auto status = fw::ParseCommandLine(app, argc, argv, ExitFailed))
         return *status;
 
     try {
-        const auto chunk = diffchunks::TDIFFChunk::CreateFromFile(fileName);
-        std::cout << (json ? diffdump::ChunkJson(*chunk) + '\n' : diffdump::ChunkListing(*chunk));
+        const auto chunk = fileName == fw::StandardInputName
+                               ? diffchunks::TDIFFChunk::CreateFromString(fw::ReadStandardInput())
+                               : diffchunks::TDIFFChunk::CreateFromFile(fileName);
+        const auto data = noData ? diffdump::TDataShown::SizeOnly : diffdump::TDataShown::Bytes;
+        std::cout << (json ? diffdump::ChunkJson(*chunk, data) + '\n' : diffdump::ChunkListing(*chunk, data));
     } catch (const std::exception& e) {
         fw::PrintProgramError(ProgramName, e);
         return ExitFailed;

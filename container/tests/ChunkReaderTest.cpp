@@ -107,6 +107,35 @@ TEST(LoadFromStreamTest, RefusesEachFaultWithItsMessageAndKeepsThePosition)
     }
 }
 
+// The head of a chunk loads as the whole chunk would, and fails alike, without its data.
+TEST(LoadHeadFromStreamTest, LoadsAllButTheDataAndRefusesWhatTheWholeLoadRefuses)
+{
+    for (const RefusalCase& c : RefusalCases) {
+        fw::TStringStream stream("ab" + c.Bytes);
+        stream.SetPosition(2);
+        const auto chunk = TDIFFChunk::New();
+        EXPECT_THAT([&] { chunk->LoadHeadFromStream(stream); }, ThrowsMessage<EDIFFBufferError>(StrEq(c.Message)))
+            << c.Name;
+        EXPECT_EQ(stream.Position(), 2) << c.Name;
+    }
+    auto tree = TDIFFChunk::New();
+    tree->SetTag("GROUP");
+    tree->AddHeader("Ver", "100");
+    tree->NewChunk().SetTag("ITEM1");
+    tree->Chunks[0]->Data = "child data stays";
+    tree->Data = std::string(100000, 'd');
+    for (const std::string& bytes : {testing::AdataChunk, testing::GroupChunk, tree->SaveToString()}) {
+        const auto whole = TDIFFChunk::CreateFromString(bytes);
+        whole->Data.clear();
+        fw::TStringStream stream(bytes);
+        const auto head = TDIFFChunk::New();
+        head->Data = "replaced";
+        head->LoadHeadFromStream(stream);
+        EXPECT_EQ(head->SaveToString(), whole->SaveToString());
+        EXPECT_EQ(stream.Position(), 0);
+    }
+}
+
 TEST(LoadFromStringTest, LoadsTheExamples)
 {
     const auto adata = TDIFFChunk::CreateFromString(testing::AdataChunk);

@@ -68,6 +68,45 @@ TEST_F(DiffDumpTest, PrintsTheTreeOfAGoodFileAsJson)
     EXPECT_EQ(run.Err, "");
 }
 
+TEST_F(DiffDumpTest, ShowsEachChunksDataSizeAloneWithNoData)
+{
+    const std::string file = GoodFile();
+    const TProgramRun listing = Run({"--no-data", file});
+    EXPECT_EQ(listing.Status, 0);
+    EXPECT_EQ(listing.Out,
+              "GROUP\n"
+              "  Path = a\\x5Cb\\x01\\xE9\n"
+              "  ADATA\n"
+              "    Ver = 100\n"
+              "    data: 4 bytes\n"
+              "  data: 20 bytes\n");
+    const TProgramRun json = Run({"--json", "--no-data", file});
+    EXPECT_EQ(json.Status, 0);
+    EXPECT_EQ(json.Out,
+              "{\"tag\":\"GROUP\",\"headers\":[[\"Path\",\"a\\\\b\\u0001\xC3\xA9\"]],"
+              "\"chunks\":[{\"tag\":\"ADATA\",\"headers\":[[\"Ver\",\"100\"]],\"chunks\":[],\"data_size\":4}],"
+              "\"data_size\":20}\n");
+}
+
+TEST_F(DiffDumpTest, ReadsStandardInputForADash)
+{
+    fw::testing::TRunOptions fromFile;
+    fromFile.Input = GoodFile();
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--json"}, {"--no-data"}}) {
+        std::vector<std::string> fromStdin = options;
+        fromStdin.push_back("-");
+        std::vector<std::string> named = options;
+        named.push_back(fromFile.Input);
+        const TProgramRun run = Run(fromStdin, fromFile);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out, Run(named).Out);
+        EXPECT_EQ(run.Err, "");
+    }
+    const TProgramRun empty = Run({"-"});
+    EXPECT_EQ(empty.Status, 1);
+    EXPECT_EQ(empty.Err, "diffdump: Error loading DIFF chunk: only 0 bytes were available.\n");
+}
+
 TEST_F(DiffDumpTest, ShowsTheNulBytesOfATag)
 {
     const TProgramRun run = Run({"--json", folder.Write("created.diff", testing::CreatedChunk)});
@@ -153,7 +192,8 @@ TEST_F(DiffDumpTest, FailsWhenItsOutputCannotBeWritten)
          {std::vector<std::string>{file}, {"--json", file}, {"--help"}}) {
         const TProgramRun run = Run(arguments, toFullDevice);
         EXPECT_EQ(run.Status, 1) << arguments.front();
-        EXPECT_EQ(run.Err, "diffdump: Stream write error.\n") << arguments.front();
+        EXPECT_EQ(run.Err, "diffdump: Stream write error: " + fw::testing::OutputRefusedReason() + ".\n")
+            << arguments.front();
     }
 }
 

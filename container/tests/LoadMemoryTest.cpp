@@ -1,4 +1,4 @@
-// Its own program: HeapPeak.cpp replaces the global operator new and delete.
+// Its own program: the counted heap replaces the global operator new and delete.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "container/DIFFChunks.h"
-#include "container/tests/HeapPeak.h"
+#include "framework/testing/CountedHeap.h"
 
 namespace diffchunks {
 namespace {
@@ -39,7 +39,7 @@ TEST(LoadMemoryTest, ARefusedCountHoldsNoMoreThanTheItemsTaken)
          sizeof(TDIFFChunk) + sizeof(std::unique_ptr<TDIFFChunk>)},
     };
     for (const auto& c : cases) {
-        const testing::THeapPeak peak;
+        const fw::testing::THeapPeak peak;
         EXPECT_THROW(TDIFFChunk::CreateFromString(c.Bytes), EDIFFBufferError) << c.Name;
         EXPECT_LT(peak.Bytes(), ItemCount * c.ItemSize * 3 / 2)
             << c.Name << ": " << peak.Bytes() << " bytes at the peak for an input of " << c.Bytes.size();

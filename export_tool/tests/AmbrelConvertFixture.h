@@ -34,6 +34,16 @@ protected:
 
     std::set<std::string> FolderContents() const { return fw::testing::NamesIn(folder); }
 
+    // A Kestrel log that --split puts into two files, of MaxWords words and of 3: channels 0
+    // and 1 in turn, scans of two words, so the first file is full at a scan's end.
+    static std::string TwoPartLog()
+    {
+        testwords::TWords words(MaxWords + 3);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            words[i] = static_cast<std::uint32_t>(i % 2) << 20;
+        return testwords::WordBytes(words);
+    }
+
     fw::testing::TempFolder folder;
     const std::string kestrelLog = testwords::WordBytes({0x000, 0x00100000, 0x000, 0x00100000, 0x000});
     const std::string tamsinLog = testwords::WordBytes({0x00100001, 0x00200002, 0x80300003});

@@ -27,6 +27,7 @@ using fw::testing::TempFolder;
 using fw::testing::MissingFileReason;
 using fw::testing::NullDevice;
 using fw::testing::MissingFolderReason;
+using fw::testing::OutputRefusedReason;
 
 TEST_F(AmbrelConvertTest, ConvertsEachSourceBesideItQuietly)
 {
@@ -68,7 +69,8 @@ TEST_F(AmbrelConvertTest, VerboseFailsWhenItsLinesCannotBeWritten)
          {std::vector<std::string>{"--verbose", "-d", "Kestrel", "k.bin"}, {"--help"}}) {
         const TRun run = Run(arguments, OutputRefused());
         EXPECT_EQ(run.Status, 1) << arguments.front();
-        EXPECT_EQ(run.Err, "ambrel-convert: Stream write error.\n") << arguments.front();
+        EXPECT_EQ(run.Err, "ambrel-convert: Stream write error: " + OutputRefusedReason() + ".\n")
+            << arguments.front();
     }
     EXPECT_EQ(TempFolder::Read(folder.PathOf("k.adata")), AdataBytes(kestrelLog, sdKestrel));
 }
@@ -125,6 +127,75 @@ TEST_F(AmbrelConvertTest, SplitConvertsEveryWordIntoNumberedFiles)
               AdataBytes(WordBytes({0, 0x00100000, 0}), sdKestrel));
 }
 
+// The files of a split are one log's: those an earlier, longer split left go, and --verbose
+// names each; what is no ADATA file at a later part's name refuses the split before it starts.
+TEST_F(AmbrelConvertTest, SplitReplacesTheLaterPartsOfAnEarlierSplit)
+{
+    folder.Write("big.bin", TwoPartLog());
+    const std::string earlier = AdataBytes(kestrelLog, sdKestrel);
+    for (const char* name : {"big.adata", "big.2.adata", "big.3.adata", "big.4.adata", "big.6.adata"})
+        folder.Write(name, earlier);
+
+    const TRun run = Run({"--split", "-v", "-d", "Kestrel", "big.bin"});
+
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "big.bin: removed big.4.adata, left by an earlier split\n"
+                       "big.bin: removed big.3.adata, left by an earlier split\n"
+                       "big.bin -> big.adata: 8388608 words, 4194304 scans\n"
+                       "big.bin -> big.2.adata: 3 words, 2 scans\n");
+    // Past the first missing number a file is no part of that split.
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.adata", "big.2.adata", "big.6.adata"}));
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), AdataBytes(WordBytes({0, 0x00100000, 0}), sdKestrel));
+
+    folder.Write("big.3.adata", "notes");
+    const std::string first = TempFolder::Read(folder.PathOf("big.adata"));
+    const TRun refused = Run({"--split", "-d", "Kestrel", "big.bin"});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Err,
+              "ambrel-convert: Not converting big.bin: big.3.adata is named as a later part but is not an ADATA file.\n");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.3.adata")), "notes");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.adata")), first);
+}
+
+// "The output this run has written from another source" is every file of a split, in either
+// order of the sources.
+TEST_F(AmbrelConvertTest, ASplitDoesNotReplaceAnotherSourcesConversion)
+{
+    folder.Write("big.bin", TwoPartLog());
+    folder.Write("big.2.bin", kestrelLog);
+
+    const TRun smallFirst = Run({"--split", "-d", "Kestrel", "big.2.bin", "big.bin"});
+    EXPECT_EQ(smallFirst.Status, 1);
+    EXPECT_EQ(smallFirst.Err, "ambrel-convert: Not converting big.bin: its output big.2.adata was written from "
+                              "big.2.bin in this run.\n");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), AdataBytes(kestrelLog, sdKestrel));
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.2.bin", "big.2.adata"}));
+
+    const TRun bigFirst = Run({"--split", "-d", "Kestrel", "big.bin", "big.2.bin"});
+    EXPECT_EQ(bigFirst.Status, 1);
+    EXPECT_EQ(bigFirst.Err, "ambrel-convert: Not converting big.2.bin: its output big.2.adata was written from "
+                            "big.bin in this run.\n");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), AdataBytes(WordBytes({0, 0x00100000, 0}), sdKestrel));
+}
+
+// With --no-clobber no existing file is replaced, part or not, whether it lies in the way of
+// the split from the start or is found once the parts are counted.
+TEST_F(AmbrelConvertTest, NoClobberReplacesNoFileOfASplit)
+{
+    folder.Write("big.bin", TwoPartLog());
+    for (const std::string name : {"big.2.adata", "big.3.adata"}) {
+        SCOPED_TRACE(name);
+        folder.Write(name, "precious");
+        const TRun run = Run({"-n", "-s", "-d", "Kestrel", "big.bin"});
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "ambrel-convert: skipping big.bin: its output " + name + " exists\n");
+        EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", name}));
+        EXPECT_EQ(TempFolder::Read(folder.PathOf(name)), "precious");
+        fs::remove(folder.PathOf(name));
+    }
+}
+
 TEST_F(AmbrelConvertTest, WriteFailureLeavesTheOldOutputIntact)
 {
     // A file-size limit stops the write part-way, and binds root as well. The program
@@ -139,7 +210,7 @@ TEST_F(AmbrelConvertTest, WriteFailureLeavesTheOldOutputIntact)
     const TRun run = Run({"-d", "Kestrel", "log.bin"}, limited);
 
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "ambrel-convert: Stream write error.\n");
+    EXPECT_EQ(run.Err, "ambrel-convert: Stream write error: " + fw::testing::FileTooLargeReason() + ".\n");
     EXPECT_EQ(TempFolder::Read(folder.PathOf("log.adata")), "the previous output");
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"log.bin", "log.adata"}));
 }
@@ -277,7 +348,7 @@ TEST_F(AmbrelConvertTest, DashOutputWritesTheAdataBytesToStandardOutput)
 
     const TRun full = Run({"-d", "Tamsin-8", "-o", "-", "t.bin"}, OutputRefused());
     EXPECT_EQ(full.Status, 1);
-    EXPECT_EQ(full.Err, "ambrel-convert: Stream write error.\n");
+    EXPECT_EQ(full.Err, "ambrel-convert: Stream write error: " + OutputRefusedReason() + ".\n");
 }
 
 }  // namespace

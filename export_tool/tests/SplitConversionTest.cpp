@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "container/DIFFChunk.h"
 #include "export_tool/AdataChunk.h"
@@ -12,6 +15,7 @@
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/Exception.h"
+#include "framework/FileEntries.h"
 #include "framework/testing/FolderContents.h"
 #include "framework/testing/TempFolder.h"
 
@@ -139,26 +143,134 @@ TEST_F(SplitConversionTest, ALogThatFitsGivesTheSameFileAsAConversionWithoutSpli
     EXPECT_EQ(TempFolder::Read(folder.PathOf("split.adata")), TempFolder::Read(folder.PathOf("plain.adata")));
 }
 
-TEST_F(SplitConversionTest, AFailedFileKeepsTheOnesBeforeItAndIsNamed)
+TEST_F(SplitConversionTest, AFailedFileIsNamedAndNoFileOfTheSplitTakesItsName)
 {
     const std::string source = folder.Write("log.bin", WordBytes(Kestrel({0, 1}, 6)));
     TConversionOptions options;
     options.Split = true;
     options.WordLimit = 4;
 
-    fs::create_directory(folder.PathOf("out.2.adata"));
+    // A folder appears where the second file goes once the first is being counted.
     const std::string second = folder.PathOf("out.2.adata");
+    int blocksRead = 0;
+    options.BetweenBlocks = [&] {
+        if (++blocksRead == 1)
+            fs::create_directory(second);
+    };
     EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, folder.PathOf("out.adata"), options); },
                 ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + second)));
-    EXPECT_EQ(diffchunks::TDIFFChunk::CreateFromFile(folder.PathOf("out.adata"))->Data.size(), 16u);
     fs::remove(second);
 
-    // The source shrinks once the first file is written: the second cannot be read whole.
-    options.OnFileWritten = [&](const TFileSummary&) { fs::resize_file(source, 8); };
+    // The source shrinks once the first file is counted and written: the second cannot be
+    // counted whole.
+    blocksRead = 0;
+    options.BetweenBlocks = [&] {
+        if (++blocksRead == 3)
+            fs::resize_file(source, 8);
+    };
     EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, folder.PathOf("again.adata"), options); },
                 ThrowsMessage<fw::EStreamError>(StrEq(folder.PathOf("again.2.adata") + ": Stream read error")));
-    EXPECT_EQ(diffchunks::TDIFFChunk::CreateFromFile(folder.PathOf("again.adata"))->Data.size(), 16u);
-    EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"log.bin", "out.adata", "again.adata"}));
+    EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"log.bin"}));
+}
+
+// What stands at the later parts' names: an earlier split's parts, which go, or anything else,
+// which refuses the split; before it starts, as far as the names from 2 up to the first
+// missing one tell, else before any file takes its name.
+TEST_F(SplitConversionTest, TheLaterPartsOfAnEarlierSplitGoAndAnythingElseThereIsRefused)
+{
+    const std::string source = folder.Write("log.bin", WordBytes(Kestrel({0, 1}, 6)));  // three files of 4
+    const std::string earlierPart = BuildAdataChunk(WordBytes({0x12}), sdTamsin8)->SaveToString();
+    const std::string group = [] {
+        auto chunk = diffchunks::TDIFFChunk::New();
+        chunk->SetTag("GROUP");
+        return chunk->SaveToString();
+    }();
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Files;  // name, bytes; "/" a folder
+        std::string RefusedName;                                 // none: the split is made
+        bool BeforeTheStart = true;
+        std::vector<std::string> Removed;                        // told, in order, not replaced
+    };
+    const std::vector<TCase> cases = {
+        {"a longer split", {{"log.2.adata", earlierPart}, {"log.3.adata", earlierPart}, {"log.4.adata", earlierPart},
+                            {"log.5.adata", earlierPart}, {"log.7.adata", earlierPart}},
+         "", true, {"log.5.adata", "log.4.adata"}},
+        {"after a gap, a file the new parts reach", {{"log.3.adata", earlierPart}, {"log.4.adata", earlierPart}},
+         "", true, {"log.4.adata"}},
+        {"a text", {{"log.2.adata", earlierPart}, {"log.3.adata", "notes"}}, "log.3.adata", true, {}},
+        {"another chunk", {{"log.2.adata", group}}, "log.2.adata", true, {}},
+        {"a folder", {{"log.2.adata", "/"}}, "log.2.adata", true, {}},
+        {"a text past a gap the new parts fill", {{"log.4.adata", "notes"}}, "log.4.adata", false, {}},
+        {"a text where a new part goes, past a gap", {{"log.3.adata", "notes"}}, "log.3.adata", false, {}},
+        {"a text past a gap the new parts leave", {{"log.2.adata", earlierPart}, {"log.5.adata", "notes"}},
+         "", true, {}},
+    };
+    const std::string first = folder.PathOf("log.adata");
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        fs::remove_all(folder.Path());
+        fs::create_directory(folder.Path());
+        folder.Write("log.bin", WordBytes(Kestrel({0, 1}, 6)));
+        folder.Write("log.adata", earlierPart);
+        for (const auto& [name, bytes] : row.Files) {
+            if (bytes == "/")
+                fs::create_directory(folder.PathOf(name));
+            else
+                folder.Write(name, bytes);
+        }
+        const std::set<std::string> before = fw::testing::NamesIn(folder);
+        TConversionOptions options;
+        options.Split = true;
+        options.WordLimit = 4;
+        int blocksRead = 0;
+        options.BetweenBlocks = [&] { ++blocksRead; };
+        std::vector<std::string> removed;
+        options.OnFileRemoved = [&](const std::string& name, bool replaced) {
+            if (!replaced)
+                removed.push_back(fs::path(name).filename().string());
+        };
+        std::vector<std::string> asked;
+        options.BeforeReplacingLaterPart = [&](const std::string& name) {
+            asked.push_back(fs::path(name).filename().string());
+        };
+        if (row.RefusedName.empty()) {
+            ConvertRawLog(source, sdKestrel, first, options);
+            for (unsigned index = 1; index <= 3; ++index)
+                EXPECT_EQ(diffchunks::TDIFFChunk::CreateFromFile(PartFileName(first, index))->Data.size(), 16u);
+            EXPECT_EQ(fw::EntryKind(PartFileName(first, 4)), fw::TEntryKind::None);
+            EXPECT_EQ(removed, row.Removed);
+            EXPECT_FALSE(asked.empty());
+        } else {
+            EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, first, options); },
+                        ThrowsMessage<fw::Exception>(StrEq("Not converting " + source + ": " +
+                                                           folder.PathOf(row.RefusedName) +
+                                                           " is named as a later part but is not an ADATA file")));
+            EXPECT_EQ(blocksRead == 0, row.BeforeTheStart);
+            EXPECT_EQ(fw::testing::NamesIn(folder), before);
+            EXPECT_EQ(TempFolder::Read(first), earlierPart);
+        }
+    }
+}
+
+// What the caller's check throws refuses the split, before it starts or once the files are
+// written, and leaves every file as it was.
+TEST_F(SplitConversionTest, TheCallersCheckOfALaterPartRefusesTheSplit)
+{
+    const std::string source = folder.Write("log.bin", WordBytes(Kestrel({0, 1}, 6)));
+    const std::string earlierPart = BuildAdataChunk(WordBytes({0x12}), sdTamsin8)->SaveToString();
+    for (const std::string part : {"log.2.adata", "log.3.adata"}) {
+        SCOPED_TRACE(part);
+        folder.Write(part, earlierPart);
+        TConversionOptions options;
+        options.Split = true;
+        options.WordLimit = 4;
+        options.BeforeReplacingLaterPart = [](const std::string& name) { throw fw::Exception("kept " + name); };
+        EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, folder.PathOf("log.adata"), options); },
+                    ThrowsMessage<fw::Exception>(StrEq("kept " + folder.PathOf(part))));
+        EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"log.bin", part}));
+        fs::remove(folder.PathOf(part));
+    }
 }
 
 TEST(PartFileNameTest, PutsTheNumberBeforeTheExtension)

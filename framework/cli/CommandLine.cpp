@@ -8,6 +8,15 @@
 #include "framework/Platform.h"
 
 namespace fw {
+namespace {
+
+int UsageError(const CLI::App& app, const CLI::ParseError& error)
+{
+    std::cerr << app.get_name() << ": " << error.what() << "\nTry '" << app.get_name() << " --help'.\n";
+    return 2;
+}
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv, int failedStatus,
                                     const std::function<void()>& check)
@@ -32,9 +41,15 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, char** argv, int fa
     } catch (const CLI::Success&) {
         std::cout << app.help();
         return FinishOutput(app.get_name(), 0, failedStatus);
+    } catch (const CLI::RequiredError& error) {
+        // CLI11 checks the required options before it looks at what it could not place; an
+        // argument nobody expected is the likelier mistake, so it is the one named.
+        const std::vector<std::string> unexpected = app.remaining();
+        if (!unexpected.empty())
+            return UsageError(app, CLI::ExtrasError(unexpected));
+        return UsageError(app, error);
     } catch (const CLI::ParseError& error) {
-        std::cerr << app.get_name() << ": " << error.what() << "\nTry '" << app.get_name() << " --help'.\n";
-        return 2;
+        return UsageError(app, error);
     }
     return std::nullopt;
 }

@@ -40,7 +40,7 @@ QString TApplication::Title() const
 {
     if (!title_.isEmpty())
         return title_;
-    return FromFileNameBytes(DefaultApplicationTitle(ExeName()));
+    return FromMessageBytes(DefaultApplicationTitle(ExeName()));
 }
 
 void TApplication::SetTitle(const QString& title)

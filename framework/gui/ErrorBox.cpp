@@ -24,7 +24,7 @@ void SetErrorBoxHook(TErrorBoxHook hook)
 
 void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view message)
 {
-    const QString text = FromFileNameBytes(ErrorBoxText(message));
+    const QString text = FromMessageBytes(ErrorBoxText(message));
     if (Hook()) {
         Hook()(caption, text);
         return;

@@ -18,6 +18,8 @@ struct TProgramRun {
 struct TRunOptions {
     // Where the program runs; the test's own working folder when empty.
     std::string Folder;
+    // The file standard input reads; when empty, standard input is empty.
+    std::string Input;
     // Standard output takes nothing: every write to it fails (POSIX: the full device; Windows:
     // a pipe whose reading end is closed).
     bool OutputRefused = false;
@@ -27,7 +29,14 @@ struct TRunOptions {
     // Changes to the program's environment: "NAME=VALUE" sets a variable, "NAME" alone
     // removes it. POSIX only, for the window programs' tests.
     std::vector<std::string> Environment;
+    // The program runs as the user nobody when the tests run as root, so that permissions
+    // bind it; only where CanRunUnprivileged(). The folder must be open to that user.
+    bool Unprivileged = false;
 };
+
+// Whether a run can be made unprivileged: the tests do not run as root, or as root they can
+// run a program as nobody (POSIX, with setpriv).
+bool CanRunUnprivileged();
 
 // Whether a run can be given a file-size limit: POSIX has one per process, Windows none.
 bool CanLimitFileSize();
@@ -50,7 +59,7 @@ inline std::string ShellQuoted(std::string_view text)
     return quoted;
 }
 
-// Standard input is empty; standard output and standard error are files, never a terminal.
+// Standard output and standard error are files, never a terminal, and so is standard input.
 // The arguments and the folder are UTF-8 bytes on every platform.
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const TRunOptions& options = {});

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "framework/testing/RunProgram.h"
 #include "framework/testing/TempFolder.h"
@@ -17,6 +18,17 @@ bool CanLimitFileSize()
 bool ReadsEveryFile()
 {
     return ::geteuid() == 0;
+}
+
+namespace {
+
+constexpr const char* AsNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups --";
+
+}  // namespace
+
+bool CanRunUnprivileged()
+{
+    return ::geteuid() != 0 || std::system((std::string(AsNobody) + " true 2>/dev/null").c_str()) == 0;
 }
 
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -36,10 +48,14 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
                        ? "unset " + change + "; "
                        : "export " + change.substr(0, equals) + "=" + ShellQuoted(change.substr(equals + 1)) + "; ";
     }
-    command += "exec " + ShellQuoted(program);
+    command += "exec ";
+    if (options.Unprivileged && ::geteuid() == 0)
+        command += std::string(AsNobody) + " ";
+    command += ShellQuoted(program);
     for (const std::string& argument : arguments)
         command += ' ' + ShellQuoted(argument);
-    command += " </dev/null >" + ShellQuoted(options.OutputRefused ? "/dev/full" : out) + " 2>" + ShellQuoted(err);
+    command += " <" + ShellQuoted(options.Input.empty() ? "/dev/null" : options.Input);
+    command += " >" + ShellQuoted(options.OutputRefused ? "/dev/full" : out) + " 2>" + ShellQuoted(err);
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, options.OutputRefused ? "" : TempFolder::Read(out),
             TempFolder::Read(err)};

@@ -111,7 +111,8 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
 
     DWORD exitCode = 0;
     {
-        const THandle input(OpenForChild(L"NUL", GENERIC_READ, OPEN_EXISTING));
+        const THandle input(
+            OpenForChild(options.Input.empty() ? L"NUL" : Wide(options.Input), GENERIC_READ, OPEN_EXISTING));
         const THandle output(options.OutputRefused ? PipeNobodyReads()
                                                    : OpenForChild(Wide(out), GENERIC_WRITE, CREATE_ALWAYS));
         const THandle error(OpenForChild(Wide(err), GENERIC_WRITE, CREATE_ALWAYS));

@@ -17,10 +17,14 @@ namespace fw::testing {
 #ifdef _WIN32
 inline constexpr unsigned long FileNotFound = ERROR_FILE_NOT_FOUND;
 inline constexpr unsigned long FolderNotFound = ERROR_PATH_NOT_FOUND;
+inline constexpr unsigned long OutputRefusedError = ERROR_NO_DATA;  // the pipe nobody reads
+inline constexpr unsigned long FileTooLarge = ERROR_FILE_TOO_LARGE;
 inline constexpr const char* NullDevice = "NUL";
 #else
 inline constexpr unsigned long FileNotFound = ENOENT;
 inline constexpr unsigned long FolderNotFound = ENOENT;
+inline constexpr unsigned long OutputRefusedError = ENOSPC;  // the full device
+inline constexpr unsigned long FileTooLarge = EFBIG;
 inline constexpr const char* NullDevice = "/dev/null";
 #endif
 
@@ -34,6 +38,18 @@ inline std::string MissingFileReason()
 inline std::string MissingFolderReason()
 {
     return SystemErrorText(FolderNotFound);
+}
+
+// Why a standard output that TRunOptions::OutputRefused gives takes nothing.
+inline std::string OutputRefusedReason()
+{
+    return SystemErrorText(OutputRefusedError);
+}
+
+// Why a write past the file-size limit (TRunOptions::FileSizeLimit) fails.
+inline std::string FileTooLargeReason()
+{
+    return SystemErrorText(FileTooLarge);
 }
 
 }  // namespace fw::testing

@@ -10,12 +10,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "framework/Exception.h"
 #include "framework/ReplaceFileStream.h"
 #include "framework/Streams.h"
+#include "framework/testing/FatFolder.h"
 #include "framework/testing/FolderContents.h"
 #include "framework/testing/TempFolder.h"
 
@@ -184,6 +186,12 @@ TEST(FileStream, EachFailureCarriesTheSystemsReason)
         {"replacing a fifo", [&] { fw::TReplaceFileStream stream(fifo); }, "Not a regular file"},
         {"replacing a link loop", [&] { fw::TReplaceFileStream(folder.PathOf("self")); },
          "Too many levels of symbolic links"},
+        {"writing to a full device",
+         [] {
+             fw::TFileStream full("/dev/full", TFileMode::CreateExclusive);
+             full.WriteBuffer("x", 1);
+         },
+         "No space left on device"},
     };
     for (const auto& row : cases) {
         try {
@@ -193,6 +201,53 @@ TEST(FileStream, EachFailureCarriesTheSystemsReason)
             EXPECT_EQ(error.Reason(), row.Reason) << row.Name;
         }
     }
+}
+
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A USB stick's file system has no permissions to set and no unnamed files: the new file has
+// a name, which a killed writer leaves behind and the next stream made in that folder removes,
+// while it leaves alone the temporaries of streams still at work.
+TEST(ReplaceFileStream, WorksOnAFileSystemWithoutPermissions)
+{
+    const fw::testing::TFatFolder fat;
+    if (!fat.Mounted())
+        GTEST_SKIP() << "no FAT file system can be mounted here (vfat driver or fusefat)";
+    const std::string file = fat.PathOf("out.adata");
+    {
+        fw::TReplaceFileStream stream(file);
+        stream.WriteBuffer("new", 3);
+        stream.Commit();
+    }
+    EXPECT_EQ(TempFolder::Read(file), "new");
+
+    EXPECT_EXIT(
+        {
+            fw::TReplaceFileStream stream(file);
+            stream.WriteBuffer("half", 4);
+            ::raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    std::set<std::string> left = NamesIn(fat.Path());
+    ASSERT_EQ(left.size(), 2u);
+    ASSERT_EQ(left.erase("out.adata"), 1u);
+    const std::string killedTemporary = *left.begin();
+
+    fw::TReplaceFileStream working(fat.PathOf("other.adata"));
+    fw::TReplaceFileStream next(fat.PathOf("third.adata"));
+    const std::set<std::string> names = NamesIn(fat.Path());
+    EXPECT_EQ(names.size(), 3u);  // out.adata and the two streams' temporaries
+    EXPECT_FALSE(names.contains(killedTemporary));
+    next.Commit();
+    working.Commit();
+    EXPECT_EQ(NamesIn(fat.Path()), (std::set<std::string>{"out.adata", "other.adata", "third.adata"}));
+    EXPECT_EQ(TempFolder::Read(file), "new");
 }
 
 }  // namespace

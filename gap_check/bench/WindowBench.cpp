@@ -2,6 +2,8 @@
 // offscreen platform unless QT_QPA_PLATFORM says otherwise. The window is shown and drawn
 // first; only the handler is timed. Prints its wall time in seconds.
 #include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <chrono>
 #include <cstdio>
@@ -35,7 +37,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sorvane-window-bench: %s\n", fw::ErrorBoxText(error.what()).c_str());
         return 2;
     }
-    if (!form.ResultMemo->toPlainText().endsWith(" total samples.")) {
+    // The last text block alone: the whole text of a long report would cost more memory than
+    // the window holding it.
+    if (!form.ResultMemo->document()->lastBlock().text().endsWith(" total samples.")) {
         std::fputs("sorvane-window-bench: the report has no total line\n", stderr);
         return 2;
     }

@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/gui/FileNameText.h"
 #include "framework/gui/Form.h"
 #include "framework/gui/testing/GuiTestSeams.h"
 #include "framework/testing/TempFolder.h"
 #include "gap_check/GapScan.h"
+#include "gap_check/ReportMemoLines.h"
 #include "gap_check/tests/CounterWords.h"
 
 namespace {
@@ -158,6 +160,15 @@ TEST_F(MainFormTest, AFileGivenAtStartIsNamedAndScanned)
     EXPECT_TRUE(form->MainProgress->isHidden());
 }
 
+// As sorvane-scan opens it: the bytes of a name given at start reach the scan unchanged.
+TEST_F(MainFormTest, AFileGivenAtStartWhoseNameIsNotUtf8IsScanned)
+{
+    const std::string file = folder.Write("bad\xff\xfename.bin", CountingWords(3, 2));
+    form->ScanFileGiven(fw::gui::FromFileNameBytes(file));
+    EXPECT_THAT(boxes.Boxes, IsEmpty());
+    EXPECT_EQ(MemoLines(), QStringList({"Starts on 3.", "2 total samples."}));
+}
+
 TEST_F(MainFormTest, EnterInTheEditBoxRunsTheScan)
 {
     form->SourceEdit->setText(QString::fromStdString(folder.Write("one.bin", CountingWords(5, 1))));
@@ -280,9 +291,12 @@ TEST_F(MainFormTest, EachClickStartsFromAnEmptyMemoAndTheBarAtZero)
 // append.
 TEST_F(MainFormTest, TheMemoTakesTheLinesOfABlockInOneAppend)
 {
-    std::vector<int> lineCounts;
-    QObject::connect(form->ResultMemo, &QPlainTextEdit::blockCountChanged, form.get(),
-                     [&lineCounts](int count) { lineCounts.push_back(count); });
+    std::vector<qsizetype> lineCounts;
+    QObject::connect(form->ResultMemo->document(), &QTextDocument::contentsChange, form.get(),
+                     [this, &lineCounts](int, int, int) {
+                         if (!MemoLines().isEmpty())  // not the clearing
+                             lineCounts.push_back(MemoLines().size());
+                     });
     Go(folder.Write("gaps.bin", CountingWords(1, 3) + CountingWords(9, BlockWords - 3) + CountingWords(0, 1) +
                                     CountingWords(5, 2)));
     EXPECT_EQ(MemoLines(), QStringList({"Starts on 1.", "[3] skipped 5 from 3 to 9.",
@@ -304,8 +318,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            LastLines.push_back(memo_->document()->lastBlock().text().toStdString());
+        if (event->type() == QEvent::Paint) {
+            const QString block = memo_->document()->lastBlock().text();
+            LastLines.push_back(block.mid(block.lastIndexOf(QChar::LineSeparator) + 1).toStdString());
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -325,6 +341,31 @@ TEST_F(MainFormTest, TheWindowIsRepaintedAtEachBlock)
                     CountingWords(0, 3) + CountingWords(7, BlockWords) + CountingWords(0, BlockWords)));
     EXPECT_THAT(paints.LastLines,
                 ElementsAre("", "[3] skipped 4 from 2 to 7.", "[10003] skipped -10007 from 10006 to 0."));
+}
+
+// Nine gaps past the memo's million lines: one line counts them, then the total line.
+TEST_F(MainFormTest, PastAMillionLinesTheMemoCountsTheGapsLeftOut)
+{
+    ASSERT_EQ(sorvane::TReportMemoLines::MaxMemoLines, 1'000'000u);
+    Go(folder.Write("zeros.bin", std::string(4 * 1'000'010, '\0')));
+    const QStringList lines = MemoLines();
+    ASSERT_EQ(lines.size(), 1'000'002);
+    EXPECT_EQ(lines[0], "[1] skipped -1 from 0 to 0.");
+    EXPECT_EQ(lines[999'999], "[F4240] skipped -1 from 0 to 0.");
+    EXPECT_EQ(lines[1'000'000], "And 9 more gaps, not shown here; sorvane-scan lists them all.");
+    EXPECT_EQ(lines[1'000'001], "F424A total samples.");
+    EXPECT_TRUE(form->MainProgress->isHidden());
+}
+
+// Every word a gap: each block brings 65,536 lines, and the window is still painted at each.
+TEST_F(MainFormTest, AGarbledFileIsPaintedAtEachBlock)
+{
+    form->resize(256, 256);
+    form->show();
+    QApplication::processEvents();
+    const TMemoPaintLog paints(form->ResultMemo);
+    Go(folder.Write("zeros.bin", std::string(4 * 3 * BlockWords, '\0')));
+    EXPECT_THAT(paints.LastLines, ElementsAre("", "[FFFF] skipped -1 from 0 to 0.", "[1FFFF] skipped -1 from 0 to 0."));
 }
 
 }  // namespace

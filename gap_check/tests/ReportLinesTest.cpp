@@ -4,21 +4,12 @@
 
 namespace {
 
-using gapscan::IsGapLine;
-
 TEST(ReportLines, IndicesAndCountsAbove2To31KeepTheirFullValue)
 {
     EXPECT_EQ(gapscan::GapLine(0x80000000, -1, 5, 5), "[80000000] skipped -1 from 5 to 5.");
     EXPECT_EQ(gapscan::GapLine(0x123456789, 0x7FFFFFFF, 0, -2147483647 - 1),
               "[123456789] skipped 7FFFFFFF from 0 to -80000000.");
     EXPECT_EQ(gapscan::TotalLine(0x100000000), "100000000 total samples.");
-}
-
-TEST(ReportLines, OnlyGapLinesCountAsGapLines)
-{
-    EXPECT_TRUE(IsGapLine(gapscan::GapLine(1, -4, 10, 7)));
-    EXPECT_FALSE(IsGapLine(gapscan::FirstValueLine(-1)));
-    EXPECT_FALSE(IsGapLine(gapscan::TotalLine(0)));
 }
 
 }  // namespace

@@ -180,7 +180,8 @@ TEST(SorvaneScan, ReportThatCannotBeWrittenExitsTwo)
          {std::vector<std::string>{counting}, {gap}, {"--help"}}) {
         const TRun run = RunScan(arguments, true);
         EXPECT_EQ(run.Status, 2) << arguments.front();
-        EXPECT_EQ(run.Err, "sorvane-scan: Stream write error.\n") << arguments.front();
+        EXPECT_EQ(run.Err, "sorvane-scan: Stream write error: " + fw::testing::OutputRefusedReason() + ".\n")
+            << arguments.front();
     }
 }
 

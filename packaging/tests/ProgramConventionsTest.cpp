@@ -65,13 +65,16 @@ TEST(ProgramConventions, HelpPrintsTheUsageAndExitsZero)
 TEST(ProgramConventions, AUsageErrorIsOneLineAndAPointerToHelp)
 {
     for (const TProgram& program : Programs()) {
-        std::vector<std::string> arguments = program.Required;
-        arguments.insert(arguments.end(), {"--frobnicate", "x.bin"});
-        const TProgramRun run = RunProgram(program.Path, arguments, WithoutDisplay());
-        EXPECT_EQ(run.Status, 2) << program.Name;
-        EXPECT_EQ(run.Out, "") << program.Name;
-        EXPECT_EQ(run.Err, program.Name + ": The following argument was not expected: --frobnicate\nTry '" +
-                               program.Name + " --help'.\n");
+        // An unknown option is what is named, even when a required one is missing too.
+        for (const bool withRequired : {true, false}) {
+            std::vector<std::string> arguments = withRequired ? program.Required : std::vector<std::string>{};
+            arguments.insert(arguments.end(), {"--frobnicate", "x.bin"});
+            const TProgramRun run = RunProgram(program.Path, arguments, WithoutDisplay());
+            EXPECT_EQ(run.Status, 2) << program.Name;
+            EXPECT_EQ(run.Out, "") << program.Name;
+            EXPECT_EQ(run.Err, program.Name + ": The following argument was not expected: --frobnicate\nTry '" +
+                                   program.Name + " --help'.\n");
+        }
     }
 }
 

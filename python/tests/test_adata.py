@@ -3,7 +3,9 @@
 import csv
 import os
 import re
+import signal
 import subprocess
+import threading
 from pathlib import Path
 
 import numpy
@@ -34,6 +36,20 @@ def test_convert_refuses_an_unknown_device(samples, tmp_path):
         adata.convert(samples / "tamsin8.bin", "Falcon", tmp_path / "out.adata")
     with pytest.raises(OSError, match="^Cannot open file "):
         adata.convert(tmp_path / "missing.bin", "Kestrel", tmp_path / "out.adata")
+
+
+def test_ctrl_c_stops_a_conversion_between_blocks_and_leaves_no_file(tmp_path):
+    log = tmp_path / "long.bin"
+    with open(log, "wb") as sparse:
+        sparse.truncate(256 << 20)  # eight files of Kestrel words, far more than 50 ms of work
+    interrupt = threading.Timer(0.05, os.kill, (os.getpid(), signal.SIGINT))
+    interrupt.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            adata.convert(log, "Kestrel", tmp_path / "long.adata", split=True)
+    finally:
+        interrupt.cancel()
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["long.bin"]
 
 
 def columns_as_the_viewer_exports_them(path, tmp_path):

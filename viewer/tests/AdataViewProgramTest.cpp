@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,39 @@ TEST_F(AdataViewProgram, UsageErrorsExitWith2)
         EXPECT_THAT(run.Err, EndsWith("\nTry 'adataview --help'.\n"));
     }
     EXPECT_THROW(Read("out.png"), std::runtime_error);
+    EXPECT_THROW(Read("out.csv"), std::runtime_error);
+}
+
+// The input under any of its names, or one output named twice: refused before anything is
+// written or read.
+TEST_F(AdataViewProgram, AnOutputThatIsTheInputOrTheOtherOutputIsAUsageError)
+{
+    const std::string before = Read("small.adata");
+    std::filesystem::create_hard_link(small, folder.PathOf("hard.adata"));
+    std::filesystem::create_symlink("small.adata", folder.PathOf("symbolic.adata"));
+    folder.Write("old.out", "old");
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Err;
+    } cases[] = {
+        {{"--png", "small.adata", "small.adata"}, "--png: small.adata is the input file small.adata"},
+        {{"--csv", "small.adata", "small.adata"}, "--csv: small.adata is the input file small.adata"},
+        {{"--csv", "./small.adata", "small.adata"}, "--csv: ./small.adata is the input file small.adata"},
+        {{"--png", "hard.adata", "small.adata"}, "--png: hard.adata is the input file small.adata"},
+        {{"--csv", "out.csv", "--png", "small.adata", "symbolic.adata"},
+         "--png: small.adata is the input file symbolic.adata"},
+        {{"--csv", "new.out", "--png", "new.out", "small.adata"}, "--png: new.out is the output of --csv too"},
+        {{"--csv", "new.out", "--png", "./new.out", "small.adata"}, "--png: ./new.out is the output of --csv too"},
+        {{"--csv", "old.out", "--png", "old.out", "small.adata"}, "--png: old.out is the output of --csv too"},
+    };
+    for (const auto& row : cases) {
+        const TRun run = Run(row.Arguments);
+        EXPECT_EQ(run.Status, 2) << row.Err;
+        EXPECT_EQ(run.Err, "adataview: " + row.Err + "\nTry 'adataview --help'.\n");
+        EXPECT_EQ(Read("small.adata"), before) << row.Err;
+        EXPECT_EQ(Read("old.out"), "old") << row.Err;
+    }
+    EXPECT_THROW(Read("new.out"), std::runtime_error);
     EXPECT_THROW(Read("out.csv"), std::runtime_error);
 }
 

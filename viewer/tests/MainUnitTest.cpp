@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QUrl>
@@ -137,6 +138,21 @@ TEST_F(ViewerWindow, CtrlOOpensTheFileChosenInTheOpenDialog)
     EXPECT_EQ(window->Document()->FileName, ramps);
 }
 
+// A name given on the command line is bytes, UTF-8 or not; "Open…" proposes it again, and
+// accepting the proposal opens the same file.
+TEST_F(ViewerWindow, ANameThatIsNotUtf8OpensAndIsProposedAgain)
+{
+    const std::string bad = folder.Write("bad\xff\xfename.adata", testfiles::AdataFileBytes(Ramps(), "$3E8"));
+    window->OpenFile(bad);
+    ASSERT_NE(window->Document(), nullptr);
+    dialogs.Confirm(FromFileNameBytes(bad));
+    window->OpenButton->click();
+    ASSERT_EQ(dialogs.Dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.Dialogs[0].FileName, FromFileNameBytes(bad));
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes[0].Text.toStdString();
+    EXPECT_EQ(window->Document()->FileName, bad);
+}
+
 TEST_F(ViewerWindow, TheStatusBarNamesTheSampleUnderThePointer)
 {
     window->OpenFile(ramps);
@@ -204,6 +220,59 @@ TEST_F(ViewerWindow, TheFullRangeToggleSwitchesTheLanesCodeSpan)
     EXPECT_TRUE(window->LanesView->Settings().FullCodeRange);
     window->FullRangeCheck->click();
     EXPECT_FALSE(window->LanesView->Settings().FullCodeRange);
+}
+
+// 128 channels, 50 scans: more lanes than the window holds.
+std::vector<Sample> ManyChannels()
+{
+    std::vector<Sample> samples;
+    for (int scan = 0; scan < 50; ++scan)
+        for (unsigned channel = 0; channel < 128; ++channel)
+            samples.push_back({channel, 1, scan});
+    return samples;
+}
+
+TEST_F(ViewerWindow, LanesThatDoNotFitScrollAndThePointerFollows)
+{
+    window->OpenFile(folder.Write("k128.adata", testfiles::AdataFileBytes(ManyChannels(), "$32")));
+    window->grab();  // painted at least once, under AddressSanitizer
+    TLanesView* view = window->LanesView;
+    QScrollBar* scroll = view->LaneScrollBar();
+    const TPlotLayout layout = view->Layout();
+    const auto shown = static_cast<int>(layout.ShownLaneCount());
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 128);
+    EXPECT_TRUE(scroll->isVisibleTo(window.get()));
+    EXPECT_EQ(scroll->maximum(), 128 - shown);
+    EXPECT_EQ(scroll->pageStep(), shown);
+    EXPECT_LE(layout.Plot().Right(), scroll->geometry().left());
+
+    const TPixelRect top = layout.Lane(0);
+    const QPoint inTopLane(layout.Plot().Left + 1, top.Top + top.Height / 2);
+    EXPECT_EQ(view->PointerText(inTopLane), "Channel 0, sample 0: code 0 (0x0000), range 1 (10 V)");
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->Settings().FirstLane, 1u);
+    EXPECT_EQ(view->PointerText(inTopLane), "Channel 1, sample 0: code 0 (0x0000), range 1 (10 V)");
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(view->Settings().FirstLane, static_cast<std::size_t>(1 + shown));
+    scroll->setValue(scroll->maximum());
+    window->grab();
+    const TPlotLayout end = view->Layout();
+    EXPECT_EQ(end.FirstShownLane() + end.ShownLaneCount(), 128u);
+    const TPixelRect last = end.Lane(127);
+    EXPECT_EQ(view->PointerText(QPoint(end.Plot().Left + 1, last.Top + last.Height / 2)),
+              "Channel 127, sample 0: code 0 (0x0000), range 1 (10 V)");
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(view->Settings().FirstLane, static_cast<std::size_t>(127 - shown));
+
+    // Tall enough for every lane: no scrolling.
+    window->resize(800, 4000);
+    EXPECT_FALSE(scroll->isVisibleTo(window.get()));
+    EXPECT_EQ(view->Layout().ShownLaneCount(), 128u);
+    EXPECT_EQ(view->Settings().FirstLane, 0u);
+    window->OpenFile(ramps);
+    window->resize(800, 500);
+    EXPECT_FALSE(scroll->isVisibleTo(window.get()));
 }
 
 TEST_F(ViewerWindow, AFileWithoutSamplesSaysSo)

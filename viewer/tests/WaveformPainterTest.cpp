@@ -1,5 +1,6 @@
 #include "viewer/WaveformPainter.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -48,8 +49,9 @@ std::vector<TracedRows> TracedRowsPerLane(const QImage& image, const TPlotLayout
     outside = 0;
     const QRgb trace = TraceColour.rgb();
     for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != trace)
+            if (row[x] != trace)
                 continue;
             const auto lane = layout.LaneAt(y);
             if (!lane || x < layout.Plot().Left || x >= layout.Plot().Right()) {
@@ -110,6 +112,93 @@ TEST(WaveformPainter, AFileWithoutSamplesDrawsNoTrace)
     int outside = 0;
     TracedRowsPerLane(image, TPlotLayout(400, 300, 0), outside);
     EXPECT_EQ(outside, 0);
+}
+
+// Every channel 0 to 255, each a ramp of its own, 1500 samples: dense in any plot up to 1500
+// pixels wide, sparse beyond.
+TAdataDocument EveryChannel()
+{
+    std::vector<Sample> samples;
+    for (int scan = 0; scan < 1500; ++scan)
+        for (unsigned channel = 0; channel < 256; ++channel)
+            samples.push_back({channel, 1, static_cast<int>(channel) * 100 + scan * (channel % 2 == 0 ? 1 : -1)});
+    return Document(samples);
+}
+
+// The pixels of text colour, or near it, in rect.
+int TextPixels(const QImage& image, const QRect& rect)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.red() < 0x50 && colour.green() < 0x50 && colour.blue() < 0x50;
+        }
+    return count;
+}
+
+// Run under AddressSanitizer, which sees any write past the picture. Every channel count from
+// none to 256 in a low and a narrow picture, where lanes used to overrun, then every kind of
+// small or extreme size at the counts around the edges; each trace stays in a lane shown.
+TEST(WaveformPainter, EveryChannelCountAndSizeIsDrawnInsideThePicture)
+{
+    TAdataDocument document = EveryChannel();
+    ASSERT_EQ(document.Traces.size(), 256u);
+    const TViewSettings settings {FitAll(document.SampleNumberEnd()), false};
+    const auto paint = [&document, &settings](QSize size, bool lookAtPixels) {
+        SCOPED_TRACE(testing::Message() << document.Traces.size() << " channels at " << size.width() << "x"
+                                        << size.height());
+        QImage image(size, QImage::Format_RGB32);
+        PaintWaveforms(image, document, settings);
+        if (lookAtPixels) {
+            int outside = 0;
+            TracedRowsPerLane(image, WaveformLayout(image, document, settings), outside);
+            EXPECT_EQ(outside, 0);
+        }
+    };
+    const std::vector<int> widths = {1, 2, 63, 64, 65, 67, 68, 69, 70, 200, 1200};
+    const std::vector<int> heights = {1, 2, 4, 5, 26, 27, 30, 37, 42, 60, 800};
+    while (true) {
+        const std::size_t count = document.Traces.size();
+        for (const QSize size : {QSize(1200, 60), QSize(60, 800)})
+            paint(size, true);
+        if (count == 0 || count == 1 || count == 16 || count == 35 || count == 36 || count == 112 || count == 128
+            || count == 256) {
+            for (const int width : widths)
+                for (const int height : heights)
+                    paint(QSize(width, height), true);
+            for (const QSize size :
+                 {QSize(1200, 800), QSize(1, 16384), QSize(2, 16384), QSize(70, 16384), QSize(16384, 1), QSize(16384, 60)})
+                paint(size, false);
+        }
+        if (count == 0)
+            break;
+        document.Traces.pop_back();
+    }
+}
+
+TEST(WaveformPainter, ThePictureSaysHowManyChannelsItShowsWhenNotAllFit)
+{
+    const TAdataDocument document = EveryChannel();
+    for (const int height : {800, 4000}) {
+        const QImage image = RenderOpeningView(document, QSize(1200, height));
+        const TPlotLayout layout = WaveformLayout(image, document, {});
+        const TPixelRect first = layout.Lane(0);
+        // The note's corner of the first lane: right of where its label ends.
+        const QRect corner(first.Right() - 200, first.Top, 200, 16);
+        SCOPED_TRACE(height);
+        if (height == 800) {
+            EXPECT_EQ(ShownLanesNote(layout), "35 of 256 channels shown");
+            EXPECT_GT(TextPixels(image, corner), 20);
+        } else {
+            EXPECT_EQ(layout.ShownLaneCount(), 180u);
+            EXPECT_EQ(ShownLanesNote(layout), "180 of 256 channels shown");
+        }
+    }
+    const TAdataDocument three = SquareWaves();
+    const QImage image = RenderOpeningView(three, QSize(1200, 800));
+    const TPixelRect first = WaveformLayout(image, three, {}).Lane(0);
+    EXPECT_EQ(TextPixels(image, QRect(first.Right() - 200, first.Top, 200, 16)), 0);
 }
 
 TEST(WaveformPainter, AFewSamplesAreDrawnAsDotsJoinedByLines)

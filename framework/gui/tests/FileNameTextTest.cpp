@@ -1,6 +1,7 @@
-// Names with characters that no 8-bit code page holds all of, typed into a window, dropped on
-// it or picked in its open dialog, reach the file that the framework's file layer made under
-// them, and come back to the window as they were.
+// File names cross between a window's text and the bytes the framework's file layer takes
+// (UTF-8 on every system): names of any bytes come back as they were, and names with
+// characters that no 8-bit code page holds all of, typed into a window, dropped on it or
+// picked in its open dialog, reach the file the framework made under them.
 #include "framework/gui/FileNameText.h"
 
 #include <QApplication>
@@ -27,6 +28,47 @@ using fw::gui::FromFileNameBytes;
 using fw::gui::ToFileNameBytes;
 using fw::testing::TempFolder;
 
+// Names of every kind come back as the same bytes; those in UTF-8 are the text the desktop
+// shows for them, as before.
+TEST(FileNameText, EveryNameComesBackAsItsBytes)
+{
+    const struct {
+        std::string Bytes;
+        bool Utf8;
+    } rows[] = {
+        {"", true},
+        {"/tmp/plain.bin", true},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9d\x84\x9e \xf0\x90\x82\x80.bin", true},
+        {"bad\xff\xfename.bin", false},
+        {"cut \xc3", false},
+        {"cut \xe2\x82", false},
+        {"surrogate \xed\xa0\x80", false},
+        {"past U+10FFFF \xf4\x90\x80\x80", false},
+        {"overlong \xc0\xaf \xe0\x80\xaf", false},
+        {"lone \x80 continuation", false},
+        {"escape-like \xed\xb2\x80", false},
+    };
+    for (const auto& row : rows) {
+        const QString text = FromFileNameBytes(row.Bytes);
+        EXPECT_EQ(ToFileNameBytes(text), row.Bytes) << row.Bytes;
+        if (row.Utf8)
+            EXPECT_EQ(text, QString::fromUtf8(row.Bytes.data(), static_cast<qsizetype>(row.Bytes.size())));
+        else
+            EXPECT_NE(text, QString::fromUtf8(row.Bytes.data(), static_cast<qsizetype>(row.Bytes.size()))) << row.Bytes;
+    }
+    EXPECT_EQ(FromFileNameBytes("bad\xff\xfe").size(), 5);
+}
+
+// What a keyboard or a file dialog gives is encoded as UTF-8, U+FFFD and a character whose
+// UTF-16 form ends in the escapes' range included.
+TEST(FileNameText, TypedAndBrowsedTextIsEncodedAsUtf8)
+{
+    for (const QString& typed : {QStringLiteral("bad\uFFFD\uFFFDname.bin"), QString::fromUcs4(U"\U00010080.bin"),
+                                 QStringLiteral("T:\\Samples.bin")})
+        EXPECT_EQ(ToFileNameBytes(typed), typed.toStdString()) << typed.toStdString();
+}
+
+
 const std::string Content = "ABCD";
 
 // What the cores read from the file named by bytes.
@@ -44,7 +86,7 @@ QString SystemText(const std::string& utf8)
     return QString::fromStdU16String(TempFolder::FromUtf8(utf8).u16string());
 }
 
-class FileNameText : public testing::TestWithParam<const char*> {
+class FileNameOfScript : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
@@ -60,14 +102,14 @@ protected:
     QString text;       // the same name as a window shows it
 };
 
-TEST_P(FileNameText, ATypedNameOpensTheFileAndComesBackUnchanged)
+TEST_P(FileNameOfScript, ATypedNameOpensTheFileAndComesBackUnchanged)
 {
     EXPECT_EQ(ToFileNameBytes(text), bytes);
     EXPECT_EQ(ReadThroughFramework(ToFileNameBytes(text)), Content);
     EXPECT_EQ(FromFileNameBytes(bytes), text);
 }
 
-TEST_P(FileNameText, ADroppedNameOpensTheFile)
+TEST_P(FileNameOfScript, ADroppedNameOpensTheFile)
 {
     QWidget window;
     QStringList dropped;
@@ -78,7 +120,7 @@ TEST_P(FileNameText, ADroppedNameOpensTheFile)
     EXPECT_EQ(ReadThroughFramework(ToFileNameBytes(dropped[0])), Content);
 }
 
-TEST_P(FileNameText, ANamePickedInTheOpenDialogOpensTheFile)
+TEST_P(FileNameOfScript, ANamePickedInTheOpenDialogOpensTheFile)
 {
     fw::gui::TOpenDialog open;
     open.Options = fw::gui::ofFileMustExist | fw::gui::ofPathMustExist;
@@ -100,7 +142,7 @@ std::string ScriptOf(const testing::TestParamInfo<const char*>& info)
     return scripts[info.index];
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, FileNameText,
+INSTANTIATE_TEST_SUITE_P(Characters, FileNameOfScript,
                          testing::Values("caf\u00e9.bin", "\u03a9mega.bin", "\u6f22\u5b57.bin"), ScriptOf);
 
 }  // namespace

@@ -1,9 +1,9 @@
-// Replaces the global operator new and delete with ones that count live bytes. Each block
-// carries its size in front, as the unsized delete must know it; the memory itself comes from
-// malloc, so AddressSanitizer still checks every access.
-#include "container/tests/HeapPeak.h"
+// Each block carries its size in front, as the unsized delete must know it; the memory itself
+// comes from malloc, so AddressSanitizer still checks every access.
+#include "framework/testing/CountedHeap.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -13,6 +13,7 @@ constexpr std::size_t SizeField = alignof(std::max_align_t);  // keeps the block
 
 std::atomic<std::size_t> live{0};
 std::atomic<std::size_t> peak{0};
+std::atomic<std::size_t> limit{SIZE_MAX};
 
 void RaisePeak(std::size_t bytes)
 {
@@ -23,11 +24,18 @@ void RaisePeak(std::size_t bytes)
 
 void* Allocate(std::size_t size)
 {
+    std::size_t held = live.load();
+    do {
+        if (size > limit.load() - held)
+            throw std::bad_alloc();
+    } while (!live.compare_exchange_weak(held, held + size));
     auto* block = static_cast<char*>(std::malloc(SizeField + size));
-    if (block == nullptr)
+    if (block == nullptr) {
+        live.fetch_sub(size);
         throw std::bad_alloc();
+    }
     *reinterpret_cast<std::size_t*>(block) = size;
-    RaisePeak(live.fetch_add(size) + size);
+    RaisePeak(held + size);
     return block + SizeField;
 }
 
@@ -49,7 +57,7 @@ void operator delete[](void* pointer) noexcept { Release(pointer); }
 void operator delete(void* pointer, std::size_t) noexcept { Release(pointer); }
 void operator delete[](void* pointer, std::size_t) noexcept { Release(pointer); }
 
-namespace diffchunks::testing {
+namespace fw::testing {
 
 THeapPeak::THeapPeak() : start_(live.load())
 {
@@ -61,4 +69,9 @@ std::size_t THeapPeak::Bytes() const
     return peak.load() - start_;
 }
 
-}  // namespace diffchunks::testing
+void LimitHeap(std::size_t bytes)
+{
+    limit.store(bytes);
+}
+
+}  // namespace fw::testing

@@ -1,8 +1,0 @@
-# The README's example: the samples of a converted log as numpy arrays. After `make demo`:
-#   PYTHONPATH=build/python /usr/bin/python3 python/example.py
-from diffchunks import adata
-
-samples = adata.read("build/samples/kestrel-8ch.adata")
-print(samples.scan_count)
-channel0 = samples.channel(0)  # the codes of channel 0, a numpy int16 array
-print(channel0[:8])

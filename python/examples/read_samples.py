@@ -1,0 +1,10 @@
+# The README's example: the samples of a converted log as numpy arrays. After `make demo`, from
+# the top of the clone, whose build/ it reads. It stands apart from the package's sources, as
+# Python looks first in a script's own folder, where python/diffchunks would hide the built module.
+#   PYTHONPATH=build/python /usr/bin/python3 python/examples/read_samples.py
+from diffchunks import adata
+
+samples = adata.read("build/samples/kestrel-8ch.adata")
+print(samples.scan_count)
+channel0 = samples.channel(0)  # the codes of channel 0, a numpy int16 array
+print(channel0[:8])

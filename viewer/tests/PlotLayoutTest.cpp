@@ -1,0 +1,68 @@
+#include "viewer/PlotLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace adataview {
+namespace {
+
+// Every lane count a file can hold, at heights from none to the export's largest: lanes stay
+// inside the plot one below the other, share its height down to their least, and past that
+// only as many as fit are shown.
+TEST(PlotLayout, LanesShareThePlotDownToTheirLeastHeightThenOnlyThoseThatFitAreShown)
+{
+    for (const int height : {1, 5, 26, 27, 42, 48, 60, 100, 800, 16384})
+        for (std::size_t count = 0; count <= 256; ++count) {
+            SCOPED_TRACE(testing::Message() << count << " lanes, " << height << " pixels high");
+            const TPlotLayout layout(1200, height, count);
+            const TPixelRect& plot = layout.Plot();
+            const std::size_t fit = layout.LanesThatFit();
+            ASSERT_EQ(fit, static_cast<std::size_t>(std::max(1, (plot.Height + 6) / 22)));
+            ASSERT_EQ(layout.ShownLaneCount(), std::min(count, fit));
+            ASSERT_EQ(layout.FirstShownLane(), 0u);
+            int below = plot.Top;
+            for (std::size_t lane = 0; lane < layout.ShownLaneCount(); ++lane) {
+                const TPixelRect rect = layout.Lane(lane);
+                ASSERT_EQ(rect.Left, plot.Left);
+                ASSERT_EQ(rect.Width, plot.Width);
+                ASSERT_GE(rect.Top, below);
+                ASSERT_LE(rect.Bottom(), plot.Bottom());
+                if (plot.Height >= TPlotLayout::MinLaneHeight) {
+                    ASSERT_GE(rect.Height, TPlotLayout::MinLaneHeight);
+                }
+                ASSERT_EQ(layout.LaneAt(rect.Top), lane);
+                ASSERT_EQ(layout.LaneAt(rect.Bottom() - 1), lane);
+                below = rect.Bottom() + (lane + 1 < layout.ShownLaneCount() ? TPlotLayout::LaneGap : 0);
+            }
+            if (count > 0 && plot.Height >= TPlotLayout::MinLaneHeight) {
+                ASSERT_EQ(below, plot.Bottom());
+            }
+        }
+}
+
+TEST(PlotLayout, TheLanesShownScrollWithinTheLanes)
+{
+    const TPlotLayout top(1200, 800, 128);
+    const std::size_t fit = top.ShownLaneCount();
+    ASSERT_EQ(fit, 35u);
+    const struct {
+        std::size_t Asked;
+        std::size_t First;
+    } rows[] = {{0, 0}, {1, 1}, {128 - 35, 128 - 35}, {128 - 34, 128 - 35}, {1000, 128 - 35}};
+    for (const auto& row : rows) {
+        const TPlotLayout layout(1200, 800, 128, row.Asked);
+        EXPECT_EQ(layout.FirstShownLane(), row.First) << row.Asked;
+        EXPECT_EQ(layout.ShownLaneCount(), fit);
+        // The lanes shown take the places the first ones have unscrolled.
+        for (std::size_t i = 0; i < fit; ++i) {
+            EXPECT_EQ(layout.Lane(row.First + i).Top, top.Lane(i).Top);
+            EXPECT_EQ(layout.LaneAt(top.Lane(i).Top), row.First + i);
+        }
+    }
+    EXPECT_EQ(TPlotLayout(1200, 800, 3, 2).FirstShownLane(), 0u);
+}
+
+}  // namespace
+}  // namespace adataview
