@@ -1,18 +1,17 @@
 # The manual pages: written once in scdoc's plain format (docs/man/*.1.scd), turned into roff
-# and compressed by the build, installed with the programs, and checked by man's own warnings.
+# by the build, installed with the programs, and checked by man's own warnings. scdoc dates
+# each page SOURCE_DATE_EPOCH when it is set (the package build sets it from the changelog).
 
 find_program(SCDOC scdoc REQUIRED)
-find_program(GZIP gzip REQUIRED)
 
 set(man_pages ambrel ambrel-convert sorvane sorvane-scan diffdump adataview)
 set(man_outputs "")
 foreach(page ${man_pages})
   set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.1.scd)
-  set(output ${PROJECT_BINARY_DIR}/man/${page}.1.gz)
+  set(output ${PROJECT_BINARY_DIR}/man/${page}.1)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-    # -n leaves the time out of the gzip header, so the same page gives the same bytes.
-    COMMAND sh -c "'${SCDOC}' < '${source}' | '${GZIP}' -9n > '${output}'"
+    COMMAND sh -c "'${SCDOC}' < '${source}' > '${output}'"
     DEPENDS ${source}
     COMMENT "Manual page ${page}(1)"
     VERBATIM)

@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char* ProgramName = "ambrel-convert";
 constexpr int ExitFailed = 1;
-constexpr const char* StandardOutputName = "-";
 
 // The outputs this run has written and the source each came from: two sources whose names
 // differ only in their extension map to one output, and the second must not overwrite the
@@ -134,7 +133,7 @@ int main(int argc, char** argv)
     const auto usageStatus = fw::ParseCommandLine(app, argc, argv, ExitFailed, [&] {
         if (outputOption->count() != 0 && sources.size() != 1)
             throw CLI::ValidationError("--output", "allowed only with exactly one SOURCE");
-        if (outputName == StandardOutputName && split)
+        if (outputName == fw::StandardOutputName && split)
             throw CLI::ValidationError("--output", "a split log cannot go to standard output");
     });
     if (usageStatus)
@@ -143,7 +142,7 @@ int main(int argc, char** argv)
     // The transform has turned the name into the table's own spelling.
     const auto row = std::find(deviceNames.begin(), deviceNames.end(), deviceName) - deviceNames.begin();
     const rawlog::TSourceDevice device = rawlog::SourceDevices[static_cast<std::size_t>(row)].Device;
-    const bool toStandardOutput = outputOption->count() != 0 && outputName == StandardOutputName;
+    const bool toStandardOutput = outputOption->count() != 0 && outputName == fw::StandardOutputName;
     // The report of what was written must not mix with the bytes written.
     std::ostream& report = toStandardOutput ? std::cerr : std::cout;
     int status = 0;

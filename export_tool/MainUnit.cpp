@@ -20,6 +20,7 @@
 #include "framework/FileNames.h"
 #include "framework/gui/Application.h"
 #include "framework/gui/BusyCursor.h"
+#include "framework/gui/Edit.h"
 #include "framework/gui/FileDrop.h"
 #include "framework/gui/FileNameText.h"
 
@@ -84,7 +85,7 @@ void ApplyMessageFont(QFont& font, const std::optional<fw::gui::TMessageFont>& m
 
 TForm1::TForm1()
     : SourceFileGroup(new QGroupBox(QStringLiteral("Source File"), this)),
-      SourceFNEdit(new QLineEdit(SourceFileGroup)),
+      SourceFNEdit(new fw::gui::TEdit(SourceFileGroup)),
       BrowseButton(new QPushButton(QStringLiteral("Browse\u2026"), SourceFileGroup)),
       SourceDeviceRadios(new QGroupBox(QStringLiteral("Source Device"), this)),
       Panel1(new QWidget(this)),

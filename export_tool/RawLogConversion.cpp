@@ -130,7 +130,9 @@ template <class Write>
 void NameFailures(bool split, const std::string& fileName, const Write& write)
 {
     const auto named = [&](const std::exception& error) {
-        return fw::EStreamError(fileName + ": " + fw::ExceptionMessage(error), fw::ExceptionReason(error));
+        const auto* stream = dynamic_cast<const fw::EStreamError*>(&error);
+        return fw::EStreamError(fileName + ": " + fw::ExceptionMessage(error),
+                                {fw::ExceptionReason(error), stream != nullptr ? stream->ErrorNumber() : 0}, fileName);
     };
     try {
         write();

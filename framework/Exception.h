@@ -21,31 +21,45 @@ private:
     std::string message_;
 };
 
-// A stream failure. Beside the message it may carry the reason the system gave (its own
-// words for the error, or "Not a regular file"): the command-line programs print it after the
-// message, while the error box shows the message alone, as it always has.
+// Why the system refused: its own words for the error (or "Not a regular file"), and the
+// errno value that stands for it, 0 where there is none, so that a caller in another language
+// can raise its own kind of error for it.
+struct TSystemReason {
+    TSystemReason(std::string text = {}, int errorNumber = 0) : Text(std::move(text)), ErrorNumber(errorNumber) {}
+    TSystemReason(const char* text) : Text(text), ErrorNumber(0) {}
+    std::string Text;
+    int ErrorNumber;
+};
+
+// A stream failure. Beside the message it may carry the reason the system gave: the
+// command-line programs print it after the message, while the error box shows the message
+// alone, as it always has.
 class EStreamError : public Exception {
 public:
-    explicit EStreamError(std::string message, std::string reason = {})
-        : Exception(std::move(message)), reason_(std::move(reason)) {}
-    const std::string& Reason() const noexcept { return reason_; }
+    explicit EStreamError(std::string message, TSystemReason reason = {}, std::string fileName = {})
+        : Exception(std::move(message)), reason_(std::move(reason)), fileName_(std::move(fileName)) {}
+    const std::string& Reason() const noexcept { return reason_.Text; }
+    int ErrorNumber() const noexcept { return reason_.ErrorNumber; }
+    // The file the failure befell, as passed; empty when the message names none.
+    const std::string& FileName() const noexcept { return fileName_; }
 
 private:
-    std::string reason_;
+    TSystemReason reason_;
+    std::string fileName_;
 };
 
 // A file cannot be opened: "Cannot open file NAME", NAME as passed.
 class EFOpenError : public EStreamError {
 public:
-    explicit EFOpenError(std::string_view fileName, std::string reason = {})
-        : EStreamError("Cannot open file " + std::string(fileName), std::move(reason)) {}
+    explicit EFOpenError(std::string_view fileName, TSystemReason reason = {})
+        : EStreamError("Cannot open file " + std::string(fileName), std::move(reason), std::string(fileName)) {}
 };
 
 // A file cannot be created: "Cannot create file NAME".
 class EFCreateError : public EStreamError {
 public:
-    explicit EFCreateError(std::string_view fileName, std::string reason = {})
-        : EStreamError("Cannot create file " + std::string(fileName), std::move(reason)) {}
+    explicit EFCreateError(std::string_view fileName, TSystemReason reason = {})
+        : EStreamError("Cannot create file " + std::string(fileName), std::move(reason), std::string(fileName)) {}
 };
 
 // An exact read came up short.
@@ -57,7 +71,7 @@ public:
 // An exact write was not taken whole; the reason, when known, is the system's.
 class EWriteError : public EStreamError {
 public:
-    explicit EWriteError(std::string reason = {}) : EStreamError("Stream write error", std::move(reason)) {}
+    explicit EWriteError(TSystemReason reason = {}) : EStreamError("Stream write error", std::move(reason)) {}
 };
 
 class EOutOfMemory : public Exception {

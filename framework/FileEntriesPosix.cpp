@@ -21,7 +21,7 @@ TEntryKind EntryKind(const std::string& name)
 void RemoveFile(const std::string& name)
 {
     if (::unlink(name.c_str()) != 0)
-        throw EStreamError("Cannot remove file " + name, LastSystemErrorText());
+        throw EStreamError("Cannot remove file " + name, LastSystemError(), name);
 }
 
 }  // namespace fw

@@ -31,7 +31,7 @@ void RemoveFile(const std::string& name)
 {
     const auto wide = WideFromUtf8(name);
     if (!wide || !::DeleteFileW(wide->c_str()))
-        throw EStreamError("Cannot remove file " + name, wide ? LastSystemErrorText() : SystemErrorText(ERROR_INVALID_NAME));
+        throw EStreamError("Cannot remove file " + name, wide ? LastSystemError() : SystemError(ERROR_INVALID_NAME), name);
 }
 
 }  // namespace fw

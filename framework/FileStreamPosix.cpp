@@ -25,16 +25,16 @@ int OpenExistingRegularFile(const std::string& fileName)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        throw EFOpenError(fileName, LastSystemErrorText());
+        throw EFOpenError(fileName, LastSystemError());
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        const std::string reason = LastSystemErrorText();
+        const TSystemReason reason = LastSystemError();
         ::close(fd);
         throw EFOpenError(fileName, reason);
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        throw EFOpenError(fileName, std::string(NotRegularFileReason));
+        throw EFOpenError(fileName, NotRegularFile(S_ISDIR(info.st_mode)));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
@@ -53,7 +53,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
         // POSIX has no mandatory share modes, so "shared with nobody" cannot be enforced here.
         handle_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (handle_ < 0)
-            throw EFCreateError(fileName, LastSystemErrorText());
+            throw EFCreateError(fileName, LastSystemError());
         break;
     }
 }
@@ -112,7 +112,7 @@ std::size_t TFileStream::Write(const void* buffer, std::size_t count)
 void TFileStream::Flush()
 {
     if (::fsync(Fd(handle_)) != 0)
-        throw EWriteError(LastSystemErrorText());
+        throw EWriteError(LastSystemError());
 }
 
 void TFileStream::StartWriteBack()

@@ -25,11 +25,11 @@ constexpr std::size_t MaxTransfer = 1u << 30;
 // COM1, CON) or a pipe has no size to trust, and a console would wait for typing. Gives -1
 // and the reason when the file cannot be opened.
 std::intptr_t OpenRegularFile(const std::string& fileName, DWORD access, DWORD share, DWORD disposition,
-                              std::string& reason)
+                              TSystemReason& reason)
 {
     const auto wide = WideFromUtf8(fileName);
     if (!wide || wide->empty()) {
-        reason = SystemErrorText(ERROR_INVALID_NAME);
+        reason = SystemError(ERROR_INVALID_NAME);
         return -1;
     }
     const HANDLE handle =
@@ -37,14 +37,17 @@ std::intptr_t OpenRegularFile(const std::string& fileName, DWORD access, DWORD s
     if (handle == INVALID_HANDLE_VALUE) {
         // A folder opened as a file is refused as "access denied", a console that is not there
         // as an invalid handle: neither is a file to begin with.
-        reason = NamesAFolder(*wide) || NamesADevice(*wide) ? std::string(NotRegularFileReason) : LastSystemErrorText();
+        if (NamesAFolder(*wide))
+            reason = NotRegularFile(true);
+        else
+            reason = NamesADevice(*wide) ? NotRegularFile(false) : LastSystemError();
         return -1;
     }
     BY_HANDLE_FILE_INFORMATION info {};
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         ::CloseHandle(handle);
-        reason = NotRegularFileReason;
+        reason = NotRegularFile((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
         return -1;
     }
     return reinterpret_cast<std::intptr_t>(handle);
@@ -61,7 +64,7 @@ bool IsReadOnlyFile(const std::string& fileName)
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
 {
-    std::string reason;
+    TSystemReason reason;
     switch (mode) {
     case TFileMode::OpenReadShareDenyNone:
         // Delete sharing too, as on POSIX: a conversion may replace the very file it still reads.
@@ -76,7 +79,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode)
         // Windows itself refuses to empty a read-only file; asked here as well, since wine run
         // as root would let it through.
         if (IsReadOnlyFile(fileName))
-            throw EFCreateError(fileName, SystemErrorText(ERROR_ACCESS_DENIED));
+            throw EFCreateError(fileName, SystemError(ERROR_ACCESS_DENIED));
         handle_ = OpenRegularFile(fileName, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS, reason);
         if (handle_ == -1)
             throw EFCreateError(fileName, reason);
@@ -149,7 +152,7 @@ std::size_t TFileStream::Write(const void* buffer, std::size_t count)
 void TFileStream::Flush()
 {
     if (!::FlushFileBuffers(Handle(handle_)))
-        throw EWriteError(LastSystemErrorText());
+        throw EWriteError(LastSystemError());
 }
 
 // Windows has no request to start the write-back of a range without waiting for it.

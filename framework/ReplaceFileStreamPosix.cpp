@@ -60,6 +60,12 @@ bool IsExistingNonRegularFile(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
+bool IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // POSIX has no call that only reads the mask. It is set to 077 for the moment it takes, so
 // that a file another thread creates meanwhile can only come out more private, never less.
 mode_t CurrentUmask()
@@ -122,10 +128,11 @@ bool NamesOpenFile(const std::string& path, int fd)
     return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && SameFile(named, open);
 }
 
-// A named temporary is locked by the stream that writes it, for as long as it is open, and
-// the kernel lets go of the lock when the program ends however it ends: a temporary nobody
-// holds a lock on is one a killed program left. Where the file system has no locks, none is
-// held, and so none is ever taken for left behind.
+// A temporary is locked by the stream that writes it, for as long as it is open, and the
+// kernel lets go of the lock when the program ends however it ends: a named temporary nobody
+// holds a lock on is one a killed program left, whether it was named from the start or only
+// for the moment between a commit's link and its rename. Where the file system has no
+// locks, none is held, and so none is ever taken for left behind.
 bool LockTemporary(int fd)
 {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
@@ -210,24 +217,28 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
 {
     const std::optional<std::string> target = FollowLinks(fileName);
     if (!target)
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     if (ExtractFileName(*target, "/").empty() || IsExistingNonRegularFile(*target))
-        throw EFCreateError(fileName_, std::string(NotRegularFileReason));
+        throw EFCreateError(fileName_, NotRegularFile(ExtractFileName(*target, "/").empty() || IsFolder(*target)));
     // Root may write anything, but for a file system mounted read-only.
     if (::faccessat(AT_FDCWD, target->c_str(), F_OK, AT_EACCESS) == 0 &&
         ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     targetPath_ = *target;
 
     const std::string folder = ExtractFilePath(targetPath_, "/");
-    file_.handle_ = OpenUnnamedFile(folder);
-    if (file_.handle_ >= 0)
-        return;
     RemoveLeftTemporaries(folder);
+    file_.handle_ = OpenUnnamedFile(folder);
+    if (file_.handle_ >= 0) {
+        // Locked now, as the commit names it for a moment before it takes the target's name;
+        // no one else can hold a lock on a file without a name.
+        LockTemporary(file_.handle_);
+        return;
+    }
     const auto named = MakeAtFreshName(
         targetPath_, [&](const std::string& path) { return MakeLockedTemporary(path, file_.handle_); });
     if (!named)
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     tempPath_ = *named;
 }
 
@@ -262,7 +273,7 @@ void TReplaceFileStream::Commit(TRenameSync renameSync)
         mode = old.st_mode & 07777;
     }
     if (::fchmod(fd, mode) != 0 && !HasNoPermissions(errno))
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     file_.Flush();
 
     if (tempPath_.empty()) {
@@ -270,11 +281,11 @@ void TReplaceFileStream::Commit(TRenameSync renameSync)
             return LinkUnnamedFile(fd, path);
         });
         if (!named)
-            throw EFCreateError(fileName_, LastSystemErrorText());
+            throw EFCreateError(fileName_, LastSystemError());
         tempPath_ = *named;
     }
     if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     committed_ = true;
     if (renameSync == TRenameSync::Now)
         SyncFolder(TargetFolder());

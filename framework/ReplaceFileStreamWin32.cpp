@@ -54,15 +54,15 @@ enum class TTarget { Missing, Replaceable, Refused };
 // link keeps pointing at the replaced file. The open asks for the right to delete, which a
 // program holding the file open without delete sharing denies, as the rename would later.
 // A refusal says why in reason.
-TTarget InspectTarget(std::string& path, std::string& reason)
+TTarget InspectTarget(std::string& path, TSystemReason& reason)
 {
     const std::wstring wide = Wide(path);
     if (wide.empty()) {
-        reason = SystemErrorText(ERROR_INVALID_NAME);
+        reason = SystemError(ERROR_INVALID_NAME);
         return TTarget::Refused;
     }
     if (NamesADevice(wide)) {
-        reason = NotRegularFileReason;
+        reason = NotRegularFile(false);
         return TTarget::Refused;
     }
     const HANDLE handle = ::CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES,
@@ -72,23 +72,23 @@ TTarget InspectTarget(std::string& path, std::string& reason)
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             return TTarget::Missing;
-        reason = SystemErrorText(error);
+        reason = SystemError(error);
         return TTarget::Refused;
     }
     BY_HANDLE_FILE_INFORMATION info {};
     TTarget target = TTarget::Refused;
     if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        reason = NotRegularFileReason;
+        reason = NotRegularFile((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
     } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        reason = SystemErrorText(ERROR_ACCESS_DENIED);  // as Windows itself refuses to replace it
+        reason = SystemError(ERROR_ACCESS_DENIED);  // as Windows itself refuses to replace it
     } else {
         target = TTarget::Replaceable;
         const DWORD nameAttributes = ::GetFileAttributesW(wide.c_str());
         if (nameAttributes != INVALID_FILE_ATTRIBUTES && (nameAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             path = FinalPath(handle);
             if (path.empty()) {
-                reason = LastSystemErrorText();
+                reason = LastSystemError();
                 target = TTarget::Refused;
             }
         }
@@ -123,9 +123,9 @@ bool MarkForDeletion(HANDLE handle, bool deleteOnClose)
 
 TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(fileName), targetPath_(fileName)
 {
-    std::string reason;
+    TSystemReason reason;
     if (ExtractFileName(fileName).empty())
-        throw EFCreateError(fileName_, std::string(NotRegularFileReason));
+        throw EFCreateError(fileName_, NotRegularFile(true));
     if (InspectTarget(targetPath_, reason) == TTarget::Refused)
         throw EFCreateError(fileName_, reason);
 
@@ -140,13 +140,13 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
             file_.handle_ = reinterpret_cast<std::intptr_t>(handle);
             tempPath_ = path;
             if (!MarkForDeletion(handle, true))
-                throw EFCreateError(fileName_, LastSystemErrorText());
+                throw EFCreateError(fileName_, LastSystemError());
             return;
         }
         if (::GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    throw EFCreateError(fileName_, LastSystemErrorText());
+    throw EFCreateError(fileName_, LastSystemError());
 }
 
 TReplaceFileStream::~TReplaceFileStream()
@@ -173,7 +173,7 @@ void SyncFolder(const std::string&) {}
 void TReplaceFileStream::Commit(TRenameSync)
 {
     std::string target = targetPath_;
-    std::string reason;
+    TSystemReason reason;
     if (InspectTarget(target, reason) == TTarget::Refused)
         throw EFCreateError(fileName_, reason);
     if (target != targetPath_)  // the link was moved to another file while this one was written
@@ -184,16 +184,16 @@ void TReplaceFileStream::Commit(TRenameSync)
         FILE_BASIC_INFO basic {};  // zero times and attributes: left as they are
         basic.FileAttributes = oldAttributes & KeptAttributes;
         if (!::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic))
-            throw EFCreateError(fileName_, LastSystemErrorText());
+            throw EFCreateError(fileName_, LastSystemError());
     }
     file_.Flush();
     if (!MarkForDeletion(handle, false))
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     ::CloseHandle(handle);
     file_.handle_ = -1;
     if (!::MoveFileExW(Wide(tempPath_).c_str(), Wide(targetPath_).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw EFCreateError(fileName_, LastSystemErrorText());
+        throw EFCreateError(fileName_, LastSystemError());
     committed_ = true;
 }
 

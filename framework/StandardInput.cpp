@@ -7,15 +7,31 @@
 
 namespace fw {
 
+void TStandardInputStream::SetPosition(std::int64_t position)
+{
+    if (position != read_)
+        throw EReadError();
+}
+
+std::size_t TStandardInputStream::Read(void* buffer, std::size_t count)
+{
+    const std::size_t read = std::fread(buffer, 1, count, stdin);
+    if (read < count && std::ferror(stdin))
+        throw EReadError();
+    read_ += static_cast<std::int64_t>(read);
+    return read;
+}
+
 std::string ReadStandardInput()
 {
     constexpr std::size_t BlockSize = 256 * 1024;
+    TStandardInputStream input;
     std::string bytes;
     try {
         for (;;) {
             const std::size_t filled = bytes.size();
             bytes.resize(filled + BlockSize);
-            const std::size_t read = std::fread(bytes.data() + filled, 1, BlockSize, stdin);
+            const std::size_t read = input.Read(bytes.data() + filled, BlockSize);
             bytes.resize(filled + read);
             if (read < BlockSize)
                 break;
@@ -23,8 +39,6 @@ std::string ReadStandardInput()
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
-    if (std::ferror(stdin))
-        throw EReadError();
     return bytes;
 }
 

@@ -2,9 +2,14 @@
 // Standard output as a stream, for a program that writes a file's bytes there in place of a
 // file ("-o -"). It is written from start to end: a pipe or a terminal cannot seek.
 
+#include <string_view>
+
 #include "framework/Streams.h"
 
 namespace fw {
+
+// The name that stands for standard output where a program takes an output file's name.
+inline constexpr std::string_view StandardOutputName = "-";
 
 class TStandardOutputStream final : public TStream {
 public:

@@ -3,8 +3,11 @@
 // carries beside its message. Each platform's file code fills it in: POSIX from errno, the
 // Win32 side from GetLastError through FormatMessageW.
 
+#include <cerrno>
 #include <string>
 #include <string_view>
+
+#include "framework/Exception.h"
 
 namespace fw {
 
@@ -15,8 +18,20 @@ std::string LastSystemErrorText();
 // refusal that the system itself would give in those words.
 std::string SystemErrorText(unsigned long code);
 
+// The same as reasons a stream error carries: the text with the errno value of the code (on
+// Windows the errno value the C runtime gives the Win32 code, 0 where it gives none).
+TSystemReason LastSystemError();
+TSystemReason SystemError(unsigned long code);
+
 // The reason given for a name that stands for a folder, a device or a pipe, which the
 // programs never read as a file nor replace with one.
 inline constexpr std::string_view NotRegularFileReason = "Not a regular file";
+
+// That reason, with EISDIR for a folder, as the system refuses to write one, and no errno
+// value for the others.
+inline TSystemReason NotRegularFile(bool folder)
+{
+    return {std::string(NotRegularFileReason), folder ? EISDIR : 0};
+}
 
 }  // namespace fw

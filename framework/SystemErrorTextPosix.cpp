@@ -32,4 +32,14 @@ std::string LastSystemErrorText()
     return SystemErrorText(static_cast<unsigned long>(errno));
 }
 
+TSystemReason SystemError(unsigned long code)
+{
+    return {SystemErrorText(code), static_cast<int>(code)};
+}
+
+TSystemReason LastSystemError()
+{
+    return SystemError(static_cast<unsigned long>(errno));
+}
+
 }  // namespace fw

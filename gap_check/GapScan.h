@@ -17,7 +17,8 @@ inline constexpr std::int64_t BlockWords = 65536;
 // How the scan reports, each call made synchronously on the scan's thread. A callback left
 // empty is not called.
 struct TGapScanEvents {
-    // Once, after the file is opened and sized, before anything else.
+    // Once, after the file is opened and sized, before anything else; for a stream read to its
+    // end, once that is reached, before the total line.
     std::function<void(std::int64_t count)> OnWordCount;
     // Before each block is read, with the index of its first word; at least once, with 0.
     std::function<void(std::int64_t index)> OnBlock;
@@ -38,5 +39,9 @@ void ScanCounterFile(const std::string& fileName, const TGapScanEvents& events);
 // The same scan over the words of any stream, read from its start to the end of its last
 // whole word. The stream stays the caller's, open after the scan.
 void ScanCounterStream(fw::TStream& stream, const TGapScanEvents& events);
+
+// The scan of a stream whose size is not known before it ends, such as a pipe, read from
+// where it stands until a read gives nothing; trailing bytes of a last part word are ignored.
+void ScanCounterStreamToItsEnd(fw::TStream& stream, const TGapScanEvents& events);
 
 }  // namespace gapscan

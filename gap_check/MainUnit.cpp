@@ -10,6 +10,7 @@
 
 #include "framework/FileNames.h"
 #include "framework/gui/BusyCursor.h"
+#include "framework/gui/Edit.h"
 #include "framework/gui/FileNameText.h"
 #include "gap_check/GapScan.h"
 #include "gap_check/ProgressScale.h"
@@ -45,7 +46,7 @@ QFont WindowFont()
 TMainForm::TMainForm()
     : ResultMemo(new QPlainTextEdit(this)),
       GroupBox1(new QGroupBox(QStringLiteral("Raw Source File"), this)),
-      SourceEdit(new QLineEdit(QStringLiteral("T:\\Samples.bin"), GroupBox1)),
+      SourceEdit(new fw::gui::TEdit(QStringLiteral("T:\\Samples.bin"), GroupBox1)),
       GoButton(new QPushButton(QStringLiteral("Go"), GroupBox1)),
       Panel1(new QFrame(this)),
       MainProgress(new QProgressBar(Panel1))

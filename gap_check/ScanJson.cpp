@@ -37,8 +37,12 @@ void TScanJsonReport::Begin()
 {
     if (begun_)
         return;
-    out_ << "{\"file\":" << quotedFileName_ << ",\"words\":";
-    WriteNumber(out_, words_);
+    out_ << "{\"file\":" << quotedFileName_;
+    if (words_) {
+        out_ << ",\"words\":";
+        WriteNumber(out_, *words_);
+        wordsWritten_ = true;
+    }
     out_ << ",\"start\":";
     WriteNumber(out_, start_);
     out_ << ",\"gaps\":[";
@@ -68,8 +72,13 @@ void TScanJsonReport::AddGap(std::uint64_t index, std::int32_t gap, std::uint32_
 void TScanJsonReport::Finish()
 {
     Begin();
-    out_ << "],\"total\":";
-    WriteNumber(out_, words_);
+    out_ << ']';
+    if (!wordsWritten_) {
+        out_ << ",\"words\":";
+        WriteNumber(out_, words_.value_or(0));
+    }
+    out_ << ",\"total\":";
+    WriteNumber(out_, words_.value_or(0));
     out_ << "}\n";
 }
 

@@ -4,6 +4,7 @@
 // every number in decimal, words as unsigned 32-bit numbers and gaps as signed ones.
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -15,7 +16,8 @@ public:
     TScanJsonReport(std::ostream& out, const std::string& fileName);
 
     // The facts in the order the scan's events bring them: the word count, the first word
-    // when it is not 0, then each gap.
+    // when it is not 0, then each gap. A count that comes after the first gap (a pipe's, known
+    // at its end) is written after the gaps.
     void SetWords(std::int64_t count) { words_ = count; }
     void SetStart(std::uint32_t firstWord) { start_ = firstWord; }
     void AddGap(std::uint64_t index, std::int32_t gap, std::uint32_t from, std::uint32_t to);
@@ -31,9 +33,10 @@ private:
 
     std::ostream& out_;
     std::string quotedFileName_;
-    std::int64_t words_ = 0;
+    std::optional<std::int64_t> words_;
     std::uint32_t start_ = 0;  // 0 for an empty file, as the scan reads it
     bool begun_ = false;
+    bool wordsWritten_ = false;
     bool anyGap_ = false;
 };
 

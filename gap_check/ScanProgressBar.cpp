@@ -21,13 +21,18 @@ std::string ProgressBarText(std::int64_t done, std::int64_t total, int barWidth)
     return text;
 }
 
+std::string WordsReadText(std::int64_t done)
+{
+    return std::to_string(done) + " words read";
+}
+
 void TScanProgressBar::Show(std::int64_t done)
 {
     const auto now = std::chrono::steady_clock::now();
     if (everDrawn_ && now - lastDrawing_ < RedrawInterval)
         return;
     report_.flush();
-    terminal_ << '\r' << ProgressBarText(done, total_, BarWidth) << std::flush;
+    terminal_ << '\r' << (total_ ? ProgressBarText(done, *total_, BarWidth) : WordsReadText(done)) << std::flush;
     drawn_ = everDrawn_ = true;
     lastDrawing_ = now;
 }

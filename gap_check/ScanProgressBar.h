@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace gapscan {
 // The bar for done of total words, barWidth characters between the brackets, then the
 // percentage: "[#######-------------]  35%". An empty total shows a full bar.
 std::string ProgressBarText(std::int64_t done, std::int64_t total, int barWidth);
+
+// What stands for the bar while the total is not known (a pipe): "1048576 words read".
+std::string WordsReadText(std::int64_t done);
 
 class TScanProgressBar {
 public:
@@ -22,6 +26,7 @@ public:
     TScanProgressBar(const TScanProgressBar&) = delete;
     TScanProgressBar& operator=(const TScanProgressBar&) = delete;
 
+    // Until it is set the bar shows the words read, without a percentage.
     void SetTotal(std::int64_t total) { total_ = total; }
 
     // Shows done words: drawn at once the first time, afterwards only when the last drawing
@@ -37,7 +42,7 @@ private:
 
     std::ostream& terminal_;
     std::ostream& report_;
-    std::int64_t total_ = 0;
+    std::optional<std::int64_t> total_;
     bool drawn_ = false;
     bool everDrawn_ = false;
     std::chrono::steady_clock::time_point lastDrawing_;

@@ -13,6 +13,7 @@
 
 #include "framework/ConsoleOutput.h"
 #include "framework/Platform.h"
+#include "framework/StandardInput.h"
 #include "framework/cli/CommandLine.h"
 #include "gap_check/GapScan.h"
 #include "gap_check/ScanJson.h"
@@ -68,7 +69,12 @@ int ScanOne(const std::string& fileName, TReportForm form, bool showProgress)
                 std::cout << line << '\n';
             };
 
-        ScanCounterFile(fileName, events);
+        if (fileName == fw::StandardInputName) {
+            fw::TStandardInputStream input;
+            ScanCounterStreamToItsEnd(input, events);
+        } else {
+            ScanCounterFile(fileName, events);
+        }
         progress.reset();
         if (json)
             json->Finish();
@@ -92,7 +98,7 @@ int Run(int argc, char** argv)
                  "Exit status: 0 no jump, 1 at least one jump, 2 a scan failed.",
                  ProgramName);
     std::vector<std::string> fileNames;
-    app.add_option("FILE", fileNames, "raw counter files to scan")->required();
+    app.add_option("FILE", fileNames, "raw counter files to scan; - reads standard input")->required();
     bool json = false;
     CLI::Option* jsonOption =
         app.add_flag("--json", json, "Print one JSON object per file, every number in decimal");

@@ -23,6 +23,25 @@ py::str MessageText(const std::string& message)
         PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "surrogateescape"));
 }
 
+namespace {
+
+// OSError made from the errno value is the subclass Python's own open raises for it
+// (FileNotFoundError, PermissionError, IsADirectoryError, ...), with errno, strerror and
+// filename set; strerror is the library's message.
+void RaiseOSError(const fw::EStreamError& error)
+{
+    if (error.ErrorNumber() == 0) {
+        PyErr_SetObject(PyExc_OSError, MessageText(error.Message()).ptr());
+        return;
+    }
+    const py::object fileName = error.FileName().empty() ? py::object(py::none()) : MessageText(error.FileName());
+    const py::object raised = py::reinterpret_borrow<py::object>(PyExc_OSError)(
+        error.ErrorNumber(), MessageText(error.Message()), fileName);
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(raised.ptr())), raised.ptr());
+}
+
+}  // namespace
+
 void RegisterExceptions(py::module_& module)
 {
     static py::exception<diffchunks::EDIFFError> formatError(module, "FormatError", PyExc_ValueError);
@@ -36,7 +55,7 @@ void RegisterExceptions(py::module_& module)
         } catch (const adata::EAdataError& error) {
             PyErr_SetObject(formatError.ptr(), MessageText(error.Message()).ptr());
         } catch (const fw::EStreamError& error) {
-            PyErr_SetObject(PyExc_OSError, MessageText(error.Message()).ptr());
+            RaiseOSError(error);
         } catch (const fw::EOutOfMemory& error) {
             PyErr_SetObject(PyExc_MemoryError, MessageText(error.Message()).ptr());
         } catch (const fw::Exception& error) {

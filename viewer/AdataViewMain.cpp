@@ -1,5 +1,6 @@
 // adataview: the ADATA viewer. With a FILE alone, or nothing, it opens the window; with
-// --png or --csv it exports FILE without a window and without a display.
+// --png or --csv it exports FILE without a window and without a display, to a file or, for
+// "-", to standard output.
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -10,12 +11,12 @@
 #include <utility>
 
 #include "framework/ConsoleOutput.h"
-#include "framework/ErrorText.h"
 #include "framework/FileIdentity.h"
 #include "framework/FileNames.h"
 #include "framework/Platform.h"
 #include "framework/cli/CommandLine.h"
 #include "framework/gui/Application.h"
+#include "framework/gui/Display.h"
 #include "framework/gui/HeadlessApplication.h"
 #include "viewer/CsvExport.h"
 #include "viewer/MainUnit.h"
@@ -87,7 +88,7 @@ int Export(int argc, char** argv, const std::string& fileName, const std::string
             adataview::ExportPng(std::move(document), pngName, pngSize);
         }
     } catch (const std::exception& e) {
-        fw::PrintProgramError(ProgramName, fw::ExceptionMessage(e));
+        fw::PrintProgramError(ProgramName, e);
         return ExitFailed;
     }
     return 0;
@@ -95,6 +96,8 @@ int Export(int argc, char** argv, const std::string& fileName, const std::string
 
 int ShowWindow(int argc, char** argv, const std::string& fileName)
 {
+    if (const auto status = fw::gui::RequireDisplay(ProgramName))
+        return *status;
     fw::gui::TApplication application(argc, argv);
     application.SetTitle(QStringLiteral("ADATA Viewer"));
     adataview::TViewerForm& form = application.CreateForm<adataview::TViewerForm>();
@@ -114,14 +117,14 @@ int main(int argc, char** argv)
                  ProgramName};
     std::string pngName;
     CLI::Option* pngOption =
-        app.add_option("--png", pngName, "Render the view the window opens with into this PNG file");
+        app.add_option("--png", pngName, "Render the view the window opens with into this PNG file (- for standard output)");
     std::string sizeText = "1200x800";
     CLI::Option* sizeOption = app.add_option("--size", sizeText, "The PNG's size in pixels, WIDTHxHEIGHT")
                                   ->needs(pngOption)
                                   ->capture_default_str();
     std::string csvName;
     CLI::Option* csvOption = app.add_option(
-        "--csv", csvName, "Write one row per sample, sample_number,channel,range,code, to this CSV file");
+        "--csv", csvName, "Write one row per sample, sample_number,channel,range,code, to this CSV file (- for standard output)");
     std::string fileName;
     CLI::Option* fileOption = app.add_option("FILE", fileName, "The .adata file");
 

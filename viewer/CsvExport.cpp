@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "framework/ReplaceFileStream.h"
+#include "viewer/ExportOutput.h"
 
 namespace adataview {
 
@@ -48,9 +48,7 @@ void WriteCsv(const adata::TAdataColumns& columns, fw::TStream& output)
 void ExportCsv(const std::string& fileName, const std::string& outputFileName)
 {
     const adata::TAdataColumns columns = adata::LoadAdataColumns(fileName);
-    fw::TReplaceFileStream output(outputFileName);
-    WriteCsv(columns, output);
-    output.Commit();
+    WriteExportOutput(outputFileName, [&columns](fw::TStream& output) { WriteCsv(columns, output); });
 }
 
 }  // namespace adataview

@@ -12,7 +12,8 @@ namespace adataview {
 
 void WriteCsv(const adata::TAdataColumns& columns, fw::TStream& output);
 
-// Reads fileName and replaces outputFileName with its CSV text only once that is complete.
+// Reads fileName and replaces outputFileName with its CSV text only once that is complete;
+// "-" writes it to standard output.
 void ExportCsv(const std::string& fileName, const std::string& outputFileName);
 
 }  // namespace adataview

@@ -4,7 +4,7 @@
 
 #include "framework/Exception.h"
 #include "framework/LargeVector.h"
-#include "framework/ReplaceFileStream.h"
+#include "viewer/ExportOutput.h"
 #include "viewer/PngEncoder.h"
 #include "viewer/WaveformPainter.h"
 
@@ -41,9 +41,7 @@ void ExportPng(std::future<TAdataDocument> document, const std::string& outputFi
     const std::optional<std::string> bytes = EncodePng(image);
     if (!bytes)
         throw fw::EWriteError();
-    fw::TReplaceFileStream output(outputFileName);
-    output.WriteBuffer(bytes->data(), bytes->size());
-    output.Commit();
+    WriteExportOutput(outputFileName, [&bytes](fw::TStream& output) { output.WriteBuffer(bytes->data(), bytes->size()); });
 }
 
 }  // namespace adataview

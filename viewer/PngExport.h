@@ -18,7 +18,8 @@ inline constexpr QSize DefaultPngSize {1200, 800};
 QImage RenderOpeningView(const TAdataDocument& document, QSize size);
 
 // Renders document, which may still be loading on another thread (Qt's fonts start
-// meanwhile), and replaces outputFileName with the picture only once it is complete.
+// meanwhile), and replaces outputFileName with the picture only once it is complete; "-"
+// writes it to standard output.
 // The document's failures come out of it; EWriteError when the image cannot be encoded.
 void ExportPng(std::future<TAdataDocument> document, const std::string& outputFileName, QSize size);
 

@@ -137,6 +137,18 @@ TEST_F(AmbrelWindow, TabGoesThroughTheControlsInOrderAndComesBack)
     EXPECT_EQ(visited, expected);
 }
 
+// As the program started with a FILE opens: a name typed at once replaces the one given.
+TEST_F(AmbrelWindow, TheSourceBoxSelectsItsTextWhenTheWindowOpens)
+{
+    window->hide();
+    window->WMDropFiles({QString::fromStdString(source)});
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(QApplication::focusWidget(), window->SourceFNEdit);
+    EXPECT_EQ(window->SourceFNEdit->selectedText(), QString::fromStdString(source));
+}
+
 TEST_F(AmbrelWindow, TakesTheDesktopMessageFont)
 {
     const std::optional<fw::gui::TMessageFont> desktop = fw::gui::DesktopMessageFont();

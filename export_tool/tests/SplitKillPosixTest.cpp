@@ -73,7 +73,7 @@ protected:
     void LayOutTheOldSplit() const
     {
         for (const std::string& name : fw::testing::NamesIn(folder_))
-            if (name != "new.bin")
+            if (name != "new.bin" && !IsPartTemporary(name))
                 fs::remove(folder_.PathOf(name));
         for (unsigned index = 1; index <= oldParts_.size(); ++index)
             folder_.Write(fs::path(PartFileName(FirstPart(), index)).filename().string(), oldParts_[index - 1]);
@@ -116,8 +116,16 @@ protected:
         return steps;
     }
 
+    // A commit names its part for a moment before the rename: a kill then leaves that hidden
+    // name, which a later run removes. The old split is laid out again around such names.
+    static bool IsPartTemporary(const std::string& name)
+    {
+        return name.starts_with(".log.") && name.ends_with(".tmp");
+    }
+
     // The files from the first on, up to the first missing number, must be the first parts of
-    // the old split or of the new one; nothing else may be left in the folder.
+    // the old split or of the new one; nothing else may be left in the folder but the hidden
+    // name of a part whose commit was cut short.
     void ExpectNoMixture(const std::string& when) const
     {
         SCOPED_TRACE(when);
@@ -131,7 +139,7 @@ protected:
         for (std::size_t i = 0; i < chain.size(); ++i)
             EXPECT_EQ(chain[i], parts[i]) << "file " << i + 1 << " of the " << (old ? "old" : "new") << " split";
         for (const std::string& name : fw::testing::NamesIn(folder_))
-            EXPECT_TRUE(name == "new.bin" || name.starts_with("log.")) << name;
+            EXPECT_TRUE(name == "new.bin" || name.starts_with("log.") || IsPartTemporary(name)) << name;
     }
 
     TempFolder scratch_;
@@ -164,11 +172,12 @@ TEST_F(SplitKillTest, AKilledSplitLeavesNoMixtureOfTwoLogs)
         ExpectNoMixture("killed after " + std::to_string(delay.count()) + " us");
     }
 
-    // The next run over whatever was left makes the new split whole.
+    // The next run over whatever was left makes the new split whole, and leaves nothing else.
     EXPECT_GT(ConvertInChild(0), 0);
     for (unsigned index = 1; index <= newParts_.size(); ++index)
         EXPECT_EQ(TempFolder::Read(PartFileName(FirstPart(), index)), newParts_[index - 1]) << index;
-    EXPECT_FALSE(fs::exists(PartFileName(FirstPart(), 5)));
+    EXPECT_EQ(fw::testing::NamesIn(folder_),
+              (std::set<std::string>{"new.bin", "log.adata", "log.2.adata", "log.3.adata", "log.4.adata"}));
 }
 
 }  // namespace

@@ -17,6 +17,18 @@ TFileDialog::TExecuteHook& Hook()
     return hook;
 }
 
+// A description may name its patterns itself, "Log Binaries(*.bin)", as the framework's
+// dialogs showed no pattern of their own; Qt adds the patterns, so that copy is taken off.
+QString DescriptionWithoutPatterns(const QString& description, const QString& patterns)
+{
+    for (const QString& written : {patterns, QString(patterns).replace(';', ' ')}) {
+        const QString named = '(' + written + ')';
+        if (description.endsWith(named))
+            return description.chopped(named.size()).trimmed();
+    }
+    return description;
+}
+
 }  // namespace
 
 void TFileDialog::SetExecuteHook(TExecuteHook hook)
@@ -29,9 +41,9 @@ QStringList NameFiltersFromFilter(const QString& filter)
     const QStringList parts = filter.split('|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        filters << parts[i] + " (" + patterns + ")";
+        const QString& patterns = parts[i + 1];
+        filters << (DescriptionWithoutPatterns(parts[i], patterns) + " (" + QString(patterns).replace(';', ' ') + ")")
+                       .trimmed();
     }
     return filters;
 }

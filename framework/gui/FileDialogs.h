@@ -59,7 +59,8 @@ public:
 };
 
 // The filter text as Qt's list of name filters: "Text files(*.txt)|*.txt" becomes
-// "Text files(*.txt) (*.txt)"; several patterns separated by ";" become one filter.
+// "Text files (*.txt)", the pattern shown once; several patterns separated by ";" become one
+// filter.
 QStringList NameFiltersFromFilter(const QString& filter);
 
 }  // namespace fw::gui

@@ -160,6 +160,24 @@ TEST(ReplaceFileStream, AKilledWriterLeavesNothingBehind)
     EXPECT_EQ(FilesIn(folder), 1u);
 }
 
+// A commit names the new file for a moment before it renames it over the target: a writer
+// killed in between leaves that name, unlocked, and the next stream made in the folder removes
+// it, as on a file system without unnamed files.
+TEST(ReplaceFileStream, ANameAKilledCommitLeftIsRemovedByTheNextStream)
+{
+    TempFolder folder;
+    const std::string file = folder.Write("out.adata", "old");
+    folder.Write(".out.adata.123456789.tmp", "new");
+    folder.Write(".out.adata.notanumber.tmp", "someone else's");
+
+    fw::TReplaceFileStream next(file);
+    EXPECT_EQ(fw::testing::NamesIn(folder),
+              (std::set<std::string>{"out.adata", ".out.adata.notanumber.tmp"}));
+    next.WriteBuffer("newer", 5);
+    next.Commit();
+    EXPECT_EQ(TempFolder::Read(file), "newer");
+}
+
 // The reason beside the message, which the command-line programs print after it.
 TEST(FileStream, EachFailureCarriesTheSystemsReason)
 {

@@ -56,6 +56,27 @@ struct TScanLog {
     }
 };
 
+// A pipe: bytes come a few at a time, in pieces that split words, and the size is not known.
+class TPipeStream final : public fw::TStream {
+public:
+    explicit TPipeStream(std::string bytes) : inner_(std::move(bytes)) {}
+
+    std::int64_t Position() const override { return inner_.Position(); }
+    std::int64_t Size() const override { return -1; }
+    void SetPosition(std::int64_t) override { throw std::logic_error("a pipe cannot seek"); }
+    std::size_t Read(void* buffer, std::size_t count) override { return inner_.Read(buffer, std::min<std::size_t>(count, 4093)); }
+    std::size_t Write(const void*, std::size_t) override { return 0; }
+
+private:
+    fw::TStringStream inner_;
+};
+
+struct TCallOrderCase {
+    std::string name;
+    std::string bytes;
+    std::vector<std::string> calls;
+};
+
 struct TReportCase {
     std::string name;
     std::string bytes;
@@ -105,6 +126,29 @@ TEST(ScanCounterFile, ReportsFirstValueGapsAndTotal)
         TScanLog log;
         gapscan::ScanCounterFile(folder.Write("counter.bin", c.bytes), log.Events());
         EXPECT_EQ(log.lines, c.lines) << c.name;
+
+        TScanLog piped;
+        TPipeStream pipe(c.bytes);
+        gapscan::ScanCounterStreamToItsEnd(pipe, piped.Events());
+        EXPECT_EQ(piped.lines, c.lines) << c.name << ", from a pipe";
+    }
+}
+
+// A pipe's word count is known at its end: after the last gap, before the total line.
+TEST(ScanCounterStreamToItsEnd, LearnsTheWordCountAtTheEnd)
+{
+    const TCallOrderCase cases[] = {
+        {"0 words", "", {"block 0", "count 0", "0 total samples."}},
+        {"65,536 words", CountingWords(0, 65536), {"block 0", "block 65536", "count 65536", "10000 total samples."}},
+        {"65,537 words", CountingWords(1, 65536) + Words({70000}),
+         {"block 0", "Starts on 1.", "block 65536", "[10000] skipped 116F from 10000 to 11170.", "count 65537",
+          "10001 total samples."}},
+    };
+    for (const auto& c : cases) {
+        TScanLog log;
+        TPipeStream pipe(c.bytes);
+        gapscan::ScanCounterStreamToItsEnd(pipe, log.Events());
+        EXPECT_EQ(log.calls, c.calls) << c.name;
     }
 }
 
@@ -126,12 +170,6 @@ public:
 private:
     fw::TStringStream inner_;
     std::vector<std::string>& log_;
-};
-
-struct TCallOrderCase {
-    std::string name;
-    std::string bytes;
-    std::vector<std::string> calls;
 };
 
 TEST(ScanCounterStream, AnnouncesAndReadsEachBlockOnce)

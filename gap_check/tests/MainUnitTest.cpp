@@ -169,6 +169,16 @@ TEST_F(MainFormTest, AFileGivenAtStartWhoseNameIsNotUtf8IsScanned)
     EXPECT_EQ(MemoLines(), QStringList({"Starts on 3.", "2 total samples."}));
 }
 
+TEST_F(MainFormTest, OpensWithTheNameSelectedSoThatANameTypedReplacesIt)
+{
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(form->SourceEdit->selectedText(), "T:\\Samples.bin");
+    QTest::keyClicks(form->SourceEdit, "/tmp/big.bin");
+    EXPECT_EQ(form->SourceEdit->text(), "/tmp/big.bin");
+}
+
 TEST_F(MainFormTest, EnterInTheEditBoxRunsTheScan)
 {
     form->SourceEdit->setText(QString::fromStdString(folder.Write("one.bin", CountingWords(5, 1))));

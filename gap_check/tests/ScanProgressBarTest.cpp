@@ -49,9 +49,20 @@ TEST(ScanProgressBar, ErasesADrawnBarWhenDestroyed)
     std::ostringstream report;
     {
         gapscan::TScanProgressBar bar(terminal, report);
+        bar.SetTotal(0);
         bar.Show(0);
     }
     EXPECT_EQ(terminal.str(), "\r" + gapscan::ProgressBarText(0, 0, 40) + "\r\x1b[K");
+}
+
+// A pipe's total is known only at its end.
+TEST(ScanProgressBar, WithoutATotalShowsTheWordsReadAndNoPercentage)
+{
+    std::ostringstream terminal;
+    std::ostringstream report;
+    gapscan::TScanProgressBar bar(terminal, report);
+    bar.Show(65536);
+    EXPECT_EQ(terminal.str(), "\r65536 words read");
 }
 
 }  // namespace

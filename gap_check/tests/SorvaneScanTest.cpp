@@ -95,6 +95,30 @@ TEST(SorvaneScan, JsonReportHoldsTheFactsOfTheTextReport)
     EXPECT_EQ(TextFromJson(report), text.Out);
 }
 
+// "-" is standard input, a pipe whose word count comes at its end: the JSON report gives it
+// after the gaps.
+TEST(SorvaneScan, DashScansStandardInput)
+{
+    TempFolder folder;
+    const std::string file = folder.Write("counter.bin", EventfulCounter());
+    const TRun fromFile = RunScan({file});
+    fw::testing::TRunOptions piped;
+    piped.Input = file;
+
+    const TRun text = fw::testing::RunProgram(SORVANE_SCAN_PROGRAM, {"-"}, piped);
+    EXPECT_EQ(text.Status, 1);
+    EXPECT_EQ(text.Err, "");
+    EXPECT_EQ(text.Out, fromFile.Out);
+
+    const TRun json = fw::testing::RunProgram(SORVANE_SCAN_PROGRAM, {"--json", "-"}, piped);
+    EXPECT_EQ(json.Status, 1);
+    EXPECT_EQ(json.Err, "");
+    const nlohmann::json report = nlohmann::json::parse(json.Out);
+    EXPECT_EQ(report.at("file"), "-");
+    EXPECT_EQ(report.at("words"), 3 + 2 + 1 + 65536);
+    EXPECT_EQ(TextFromJson(report), fromFile.Out);
+}
+
 TEST(SorvaneScan, SeveralFilesAreHeadedAndExitWithTheWorstStatus)
 {
     TempFolder folder;

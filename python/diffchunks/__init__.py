@@ -7,7 +7,9 @@ A DIFF chunk has a 5-byte tag, named header entries, child chunks and data, all 
     print(chunk.tag, chunk.header(b"ScanCt"))
 
 Bytes the reader refuses raise FormatError (a ValueError) with the reader's own message; a
-file that cannot be opened or created raises OSError. ADATA samples as numpy arrays and
+file that cannot be opened or created raises the OSError that Python's open would
+(FileNotFoundError, PermissionError, IsADirectoryError, ...), with errno and filename set
+and the library's message as strerror. ADATA samples as numpy arrays and
 the raw log conversion are in diffchunks.adata.
 """
 

@@ -34,7 +34,7 @@ def test_convert_writes_what_ambrel_convert_writes(samples, tmp_path, log, devic
 def test_convert_refuses_an_unknown_device(samples, tmp_path):
     with pytest.raises(ValueError, match="unknown device Falcon"):
         adata.convert(samples / "tamsin8.bin", "Falcon", tmp_path / "out.adata")
-    with pytest.raises(OSError, match="^Cannot open file "):
+    with pytest.raises(FileNotFoundError, match="Cannot open file "):
         adata.convert(tmp_path / "missing.bin", "Kestrel", tmp_path / "out.adata")
 
 

@@ -1,5 +1,6 @@
 """The Chunk binding: trees, bytes, refusals and files as Python sees them."""
 
+import errno
 import gc
 import os
 import random
@@ -76,14 +77,34 @@ def test_messages_keep_the_bytes_of_a_tag():
     assert "\xff".encode("latin-1") in str(refused.value).encode("utf-8", "surrogateescape")
 
 
-def test_files_that_cannot_be_opened_or_created_raise_os_error(tmp_path):
-    missing = tmp_path / "missing.diff"
-    with pytest.raises(OSError, match="^Cannot open file " + str(missing) + "$"):
-        Chunk.load(missing)
-    with pytest.raises(OSError, match="^Cannot open file "):
-        Chunk.load(tmp_path)
-    with pytest.raises(OSError, match="^Cannot create file "):
-        Chunk(b"ADATA").save(tmp_path / "no" / "folder.diff")
+# The subclass of OSError that Python's own open raises, with errno and filename set, and the
+# library's message as strerror.
+@pytest.mark.parametrize(
+    "action, name, raised, number, message",
+    [
+        ("load", "missing.diff", FileNotFoundError, errno.ENOENT, "Cannot open file "),
+        ("load", "", IsADirectoryError, errno.EISDIR, "Cannot open file "),
+        ("load", "unreadable.diff", PermissionError, errno.EACCES, "Cannot open file "),
+        ("save", "no/folder.diff", FileNotFoundError, errno.ENOENT, "Cannot create file "),
+        ("save", "", IsADirectoryError, errno.EISDIR, "Cannot create file "),
+    ],
+)
+def test_files_that_cannot_be_opened_or_created_raise_the_os_error_of_their_reason(
+        tmp_path, action, name, raised, number, message):
+    path = tmp_path / name
+    if name == "unreadable.diff":
+        if os.geteuid() == 0:
+            pytest.skip("root reads every file")
+        path.write_bytes(Chunk(b"ADATA").to_bytes())
+        path.chmod(0)
+    with pytest.raises(raised) as failed:
+        if action == "load":
+            Chunk.load(path)
+        else:
+            Chunk(b"ADATA").save(path)
+    assert failed.value.errno == number
+    assert failed.value.strerror == message + str(path)
+    assert failed.value.filename == str(path)
 
 
 def test_editing_operations():

@@ -1,5 +1,5 @@
 // adataview's headless exports run as a program on files in a temporary folder, without a
-// display.
+// display, as from a plain shell.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "framework/LittleEndian.h"
 #include "framework/testing/RunProgram.h"
+#include "framework/testing/SystemReasons.h"
 #include "framework/testing/TempFolder.h"
 #include "viewer/tests/AdataFiles.h"
 
@@ -23,21 +24,19 @@ using TRun = fw::testing::TProgramRun;
 
 class AdataViewProgram : public ::testing::Test {
 protected:
-    TRun Run(const std::vector<std::string>& arguments) const
+    // No display of any kind, and a platform named that would need one; no session runtime
+    // folder either, as in a shell outside a desktop session.
+    TRun Run(const std::vector<std::string>& arguments, const std::string& platform = "QT_QPA_PLATFORM=xcb") const
     {
         fw::testing::TRunOptions options;
         options.Folder = folder.Path().string();
-        // No display of any kind, and a platform named that would need one. The session's
-        // runtime folder is there as in a desktop session; without one Qt prints a notice.
-        options.Environment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=xcb",
-                               "XDG_RUNTIME_DIR=" + runtime.Path().string()};
+        options.Environment = {"DISPLAY", "WAYLAND_DISPLAY", platform, "XDG_RUNTIME_DIR"};
         return fw::testing::RunProgram(ADATAVIEW_PROGRAM, arguments, options);
     }
 
     std::string Read(const std::string& name) const { return TempFolder::Read(folder.PathOf(name)); }
 
     TempFolder folder;
-    const TempFolder runtime;
     const std::string small =
         folder.Write("small.adata", testfiles::AdataFileBytes({{0, 1, 100}, {1, 7, -1}, {0, 1, -32768}}, "$2"));
     const std::string notAdata = folder.Write("group.adata", [] {
@@ -74,6 +73,20 @@ TEST_F(AdataViewProgram, PngIsAPictureOfTheSizeAsked)
     }
 }
 
+TEST_F(AdataViewProgram, DashWritesTheExportToStandardOutput)
+{
+    const TRun csv = Run({"--csv", "-", "small.adata"});
+    EXPECT_EQ(csv.Status, 0);
+    EXPECT_EQ(csv.Err, "");
+    EXPECT_EQ(csv.Out, "sample_number,channel,range,code\n0,0,1,100\n0,1,7,-1\n1,0,1,-32768\n");
+
+    const TRun png = Run({"--png", "-", "--size", "64x32", "small.adata"});
+    EXPECT_EQ(png.Status, 0);
+    EXPECT_EQ(png.Err, "");
+    EXPECT_THAT(png.Out, StartsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_FALSE(std::filesystem::exists(folder.PathOf("-")));
+}
+
 TEST_F(AdataViewProgram, BothExportsInOneRun)
 {
     const TRun run = Run({"--csv", "out.csv", "--png", "out.png", "small.adata"});
@@ -82,6 +95,7 @@ TEST_F(AdataViewProgram, BothExportsInOneRun)
     EXPECT_THAT(Read("out.png"), StartsWith("\x89PNG"));
 }
 
+// The messages name the system's reason, as the other programs' do.
 TEST_F(AdataViewProgram, AFileThatFailsLeavesTheOutputAsItWas)
 {
     folder.Write("out.csv", "old csv");
@@ -96,7 +110,12 @@ TEST_F(AdataViewProgram, AFileThatFailsLeavesTheOutputAsItWas)
 
         const TRun missing = Run({option, output, "missing.adata"});
         EXPECT_EQ(missing.Status, 1);
-        EXPECT_EQ(missing.Err, "adataview: Cannot open file missing.adata.\n");
+        EXPECT_EQ(missing.Err, "adataview: Cannot open file missing.adata: " + fw::testing::MissingFileReason() + ".\n");
+
+        const TRun uncreatable = Run({option, "nowhere/" + output, "small.adata"});
+        EXPECT_EQ(uncreatable.Status, 1);
+        EXPECT_EQ(uncreatable.Err, "adataview: Cannot create file nowhere/" + output + ": " +
+                                       fw::testing::MissingFolderReason() + ".\n");
     }
 }
 
@@ -143,6 +162,7 @@ TEST_F(AdataViewProgram, AnOutputThatIsTheInputOrTheOtherOutputIsAUsageError)
         {{"--csv", "new.out", "--png", "new.out", "small.adata"}, "--png: new.out is the output of --csv too"},
         {{"--csv", "new.out", "--png", "./new.out", "small.adata"}, "--png: ./new.out is the output of --csv too"},
         {{"--csv", "old.out", "--png", "old.out", "small.adata"}, "--png: old.out is the output of --csv too"},
+        {{"--csv", "-", "--png", "-", "small.adata"}, "--png: - is the output of --csv too"},
     };
     for (const auto& row : cases) {
         const TRun run = Run(row.Arguments);
@@ -153,6 +173,16 @@ TEST_F(AdataViewProgram, AnOutputThatIsTheInputOrTheOtherOutputIsAUsageError)
     }
     EXPECT_THROW(Read("new.out"), std::runtime_error);
     EXPECT_THROW(Read("out.csv"), std::runtime_error);
+}
+
+TEST_F(AdataViewProgram, AWindowWithoutADisplaySaysSoAndExitsTwo)
+{
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"small.adata"}}) {
+        const TRun run = Run(arguments, "QT_QPA_PLATFORM");
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "adataview: cannot open a window: no display\n");
+    }
 }
 
 TEST_F(AdataViewProgram, HelpNamesTheExports)

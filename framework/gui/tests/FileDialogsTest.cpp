@@ -11,8 +11,13 @@ using fw::gui::NameFiltersFromFilter;
 TEST(FileDialogs, FilterBecomesQtNameFilters)
 {
     EXPECT_EQ(NameFiltersFromFilter("Log Binaries(*.bin)|*.bin|All Files(*.*)|*.*"),
-              QStringList({"Log Binaries(*.bin) (*.bin)", "All Files(*.*) (*.*)"}));
+              QStringList({"Log Binaries (*.bin)", "All Files (*.*)"}));
     EXPECT_EQ(NameFiltersFromFilter("Logs|*.bin;*.log"), QStringList({"Logs (*.bin *.log)"}));
+    EXPECT_EQ(NameFiltersFromFilter("Logs (*.bin;*.log)|*.bin;*.log"), QStringList({"Logs (*.bin *.log)"}));
+    EXPECT_EQ(NameFiltersFromFilter("Logs (*.bin *.log)|*.bin;*.log"), QStringList({"Logs (*.bin *.log)"}));
+    // Parentheses that are not the pattern stay part of the description.
+    EXPECT_EQ(NameFiltersFromFilter("Logs (raw)|*.bin"), QStringList({"Logs (raw) (*.bin)"}));
+    EXPECT_EQ(NameFiltersFromFilter("(*.bin)|*.bin"), QStringList({"(*.bin)"}));
     EXPECT_EQ(NameFiltersFromFilter(""), QStringList());
     EXPECT_EQ(NameFiltersFromFilter("dangling"), QStringList());
 }
