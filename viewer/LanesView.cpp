@@ -36,6 +36,7 @@ TLanesView::TLanesView(QWidget* parent) : QWidget(parent), laneScroll_(new QScro
     connect(laneScroll_, &QScrollBar::valueChanged, this, [this](int first) {
         settings_.FirstLane = static_cast<std::size_t>(first);
         update();
+        ReportPointerAgain();
     });
 }
 
@@ -104,6 +105,7 @@ void TLanesView::SetView(TViewRange view)
 {
     settings_.View = view;
     update();
+    ReportPointerAgain();
 }
 
 void TLanesView::FitAll()
@@ -138,8 +140,16 @@ QString TLanesView::PointerText(QPoint position) const
 
 void TLanesView::ReportPointer(QPoint position)
 {
+    pointer_ = position;
     if (OnPointerText)
         OnPointerText(PointerText(position));
+}
+
+// The pointer has not moved, but what lies under it has.
+void TLanesView::ReportPointerAgain()
+{
+    if (pointer_)
+        ReportPointer(*pointer_);
 }
 
 void TLanesView::paintEvent(QPaintEvent*)
@@ -161,9 +171,11 @@ void TLanesView::wheelEvent(QWheelEvent* event)
 {
     Guarded([this, event] {
         const double notches = event->angleDelta().y() / 120.0;
+        pointer_ = event->position().toPoint();  // the zoom reports what comes under it
         if (notches != 0)
             ZoomAt(event->position().x(), std::pow(WheelZoomStep, notches));
-        ReportPointer(event->position().toPoint());
+        else
+            ReportPointer(*pointer_);
     });
     event->accept();
 }
@@ -179,11 +191,14 @@ void TLanesView::mouseMoveEvent(QMouseEvent* event)
 {
     Guarded([this, event] {
         const QPoint position = event->position().toPoint();
+        pointer_ = position;  // the pan reports what comes under it
         if (dragFrom_ && (event->buttons() & Qt::LeftButton)) {
-            PanByPixels(dragFrom_->x() - position.x());
+            const int moved = dragFrom_->x() - position.x();
             dragFrom_ = position;
+            PanByPixels(moved);
+        } else {
+            ReportPointer(position);
         }
-        ReportPointer(position);
     });
     event->accept();
 }
@@ -237,6 +252,7 @@ void TLanesView::keyPressEvent(QKeyEvent* event)
 
 void TLanesView::leaveEvent(QEvent* event)
 {
+    pointer_.reset();
     if (OnPointerText)
         OnPointerText(QString());
     QWidget::leaveEvent(event);

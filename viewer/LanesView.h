@@ -3,7 +3,8 @@
 // mouse wheel around the pointer and with + and -, panned by dragging and with the left and
 // right arrow keys, fitted to everything with Home. Lanes that do not all fit scroll, with
 // the scroll bar at the right, the up and down arrows and Page Up and Page Down. It reports
-// the sample under the pointer as the status bar's text.
+// the sample under the pointer as the status bar's text, again whenever the view moves
+// beneath a pointer that stays.
 
 #include <QImage>
 #include <QPoint>
@@ -44,7 +45,8 @@ public:
     // Shown when not every lane fits; its value is the first lane shown.
     QScrollBar* LaneScrollBar() const { return laneScroll_; }
 
-    // Receives PointerText of each pointer position, and empty text when the pointer leaves.
+    // Receives PointerText of each pointer position and of the pointer's position after each
+    // zoom, pan or scroll, and empty text when the pointer leaves.
     std::function<void(const QString& text)> OnPointerText;
 
     static constexpr double ZoomStep = 2;         // + and -
@@ -70,10 +72,12 @@ private:
     void PlaceLaneScrollBar();
     void SetView(TViewRange view);
     void ReportPointer(QPoint position);
+    void ReportPointerAgain();
 
     const TAdataDocument* document_ = nullptr;
     TViewSettings settings_;
     std::optional<QPoint> dragFrom_;
+    std::optional<QPoint> pointer_;  // where the pointer was last seen over the view
     QScrollBar* laneScroll_;
     QImage picture_;  // painted whole, then shown: kept to spare an allocation per repaint
 };

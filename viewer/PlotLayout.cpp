@@ -11,15 +11,17 @@ TPlotLayout::TPlotLayout(int width, int height, std::size_t laneCount, std::size
     plot_.Top = Margin;
     plot_.Width = std::max(1, width - LabelWidth - Margin);
     plot_.Height = std::max(1, height - Margin - AxisHeight);
+    labelHeight_ = plot_.Height >= LabelHeight + MinLaneHeight ? LabelHeight : 0;
     shownCount_ = std::min(laneCount, LanesThatFit());
     firstShown_ = std::min(firstLane, laneCount - shownCount_);
 }
 
-// At least one, however low the plot: a picture too small for a lane still shows what of one
-// lies inside it.
+// At least one, however low the plot: a picture too small for a lane and its label still
+// shows what of one lies inside it, without the label.
 std::size_t TPlotLayout::LanesThatFit() const
 {
-    return static_cast<std::size_t>(std::max(1, (plot_.Height + LaneGap) / (MinLaneHeight + LaneGap)));
+    return static_cast<std::size_t>(
+        std::max(1, (plot_.Height + LaneGap) / (LabelHeight + MinLaneHeight + LaneGap)));
 }
 
 TPixelRect TPlotLayout::Lane(std::size_t lane) const
@@ -27,10 +29,16 @@ TPixelRect TPlotLayout::Lane(std::size_t lane) const
     const int count = static_cast<int>(std::max<std::size_t>(shownCount_, 1));
     const int index = static_cast<int>(lane - firstShown_);
     const int gaps = LaneGap * (count - 1);
-    const int shared = std::max(count, plot_.Height - gaps);
-    const int top = plot_.Top + index * shared / count + index * LaneGap;
-    const int bottom = plot_.Top + (index + 1) * shared / count + index * LaneGap;
+    const int shared = std::max(count, plot_.Height - gaps - count * labelHeight_);
+    const int above = (index + 1) * labelHeight_ + index * LaneGap;
+    const int top = plot_.Top + index * shared / count + above;
+    const int bottom = plot_.Top + (index + 1) * shared / count + above;
     return {plot_.Left, top, plot_.Width, std::max(1, bottom - top)};
+}
+
+TPixelRect TPlotLayout::LaneLabel(std::size_t lane) const
+{
+    return {plot_.Left, Lane(lane).Top - labelHeight_, plot_.Width, labelHeight_};
 }
 
 std::optional<std::size_t> TPlotLayout::LaneAt(int y) const

@@ -1,9 +1,9 @@
 #pragma once
 // Where the parts of a view lie in its pixels: a column of code labels on the left, the
-// lanes one above the other sharing the height, the sample-number axis at the bottom. Lanes
-// are made no lower than their labels: past that, only as many as fit are shown, from a
-// first lane on, which the window scrolls. The painter draws by it and the window's pointer
-// reads by it. No Qt.
+// lanes one above the other sharing the height, each under a row of its own for its label,
+// the sample-number axis at the bottom. Lanes are made no lower than a few rows below their
+// labels: past that, only as many as fit are shown, from a first lane on, which the window
+// scrolls. The painter draws by it and the window's pointer reads by it. No Qt.
 
 #include <cmath>
 #include <cstddef>
@@ -35,23 +35,28 @@ public:
     static constexpr int LabelWidth = 64;  // the lanes' code labels
     static constexpr int AxisHeight = 22;  // ticks and their sample numbers
     static constexpr int Margin = 4;
-    static constexpr int LaneGap = 6;
-    static constexpr int MinLaneHeight = 16;  // a lane's label and a row below it
+    static constexpr int LaneGap = 2;
+    static constexpr int LabelHeight = 14;   // the row above a lane that holds its label
+    static constexpr int MinLaneHeight = 6;  // of the trace, below its label
 
     // firstLane is the first lane shown when not all fit; it is kept within the lanes.
     TPlotLayout(int width, int height, std::size_t laneCount, std::size_t firstLane = 0);
 
     // Where the traces are drawn, across all lanes; its width is the view's pixel width.
     const TPixelRect& Plot() const { return plot_; }
-    // The rows of lane, one of those shown.
+    // The rows of lane's trace, one of those shown.
     TPixelRect Lane(std::size_t lane) const;
+    // The rows just above Lane(lane) that hold its label, so that the label covers none of
+    // the trace; none in a plot too low for a label and a lane.
+    TPixelRect LaneLabel(std::size_t lane) const;
     std::size_t LaneCount() const { return laneCount_; }
     // The lanes shown: ShownLaneCount() of them from FirstShownLane() on.
     std::size_t FirstShownLane() const { return firstShown_; }
     std::size_t ShownLaneCount() const { return shownCount_; }
     // How many lanes the plot's height holds at the least height a lane is given.
     std::size_t LanesThatFit() const;
-    // The lane shown whose rows hold y, and nothing between lanes or outside them.
+    // The lane shown whose trace's rows hold y, and nothing on labels, between lanes or
+    // outside them.
     std::optional<std::size_t> LaneAt(int y) const;
 
 private:
@@ -59,6 +64,7 @@ private:
     std::size_t laneCount_;
     std::size_t firstShown_ = 0;
     std::size_t shownCount_ = 0;
+    int labelHeight_ = 0;
 };
 
 // Where the codes of a lane spanning span lie: High on its top row, Low on its bottom row.

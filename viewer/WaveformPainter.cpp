@@ -24,10 +24,10 @@ const QColor LaneBackground {0xF6, 0xF7, 0xF9};
 const QColor LaneBorder {0xC8, 0xCC, 0xD2};
 const QColor GridColour {0xE3, 0xE6, 0xEA};
 const QColor TextColour {0x20, 0x24, 0x2A};
-const QColor LabelBackground {0xFF, 0xFF, 0xFF, 0xF0};
 
 constexpr int FontPixels = 11;
-constexpr int TickSpacing = 90;   // pixels between labelled ticks at least
+constexpr int SampleTickSpacing = 90;  // pixels between labelled ticks at least, across
+constexpr int CodeTickSpacing = 30;    // and up a lane
 constexpr int TickLength = 4;
 constexpr double DotSpacing = 6;  // samples this far apart or more are drawn as dots too
 constexpr double DotRadius = 2;
@@ -78,8 +78,8 @@ void PaintLaneBackground(QPainter& painter, const TPixelRect& lane, TCodeSpan sp
 }
 
 // The sparse trace, the border, the label and the code labels, over the dense trace.
-void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TChannelTrace& trace, TCodeSpan span,
-                      const TTraceShape& shape, const TAdataDocument& document)
+void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TPixelRect& label, const TChannelTrace& trace,
+                      TCodeSpan span, const TTraceShape& shape, const TAdataDocument& document)
 {
     if (shape.Sparse) {
         painter.save();
@@ -94,37 +94,37 @@ void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TChannelT
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(lane.Left - 1, lane.Top - 1, lane.Width + 1, lane.Height + 1));
 
-    // The label: channel and the range texts its samples use.
+    // The label, in its row above the lane: channel and the range texts its samples use.
     const QFontMetrics metrics(painter.font());
-    const QString label = QStringLiteral("Channel %1 (%2)").arg(trace.Channel).arg(Text(RangeTextsOf(trace, document)));
-    const QRect labelRect(lane.Left + 3, lane.Top + 2, metrics.horizontalAdvance(label) + 6, metrics.height());
-    if (labelRect.bottom() < lane.Bottom()) {
-        painter.fillRect(labelRect, LabelBackground);
-        painter.setPen(TextColour);
-        painter.drawText(labelRect, Qt::AlignCenter, label);
-    }
-
-    // The codes at the lane's top and bottom rows.
-    const int right = lane.Left - 4;
     painter.setPen(TextColour);
+    if (label.Height > 0)
+        painter.drawText(ToQRect(label).adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Channel %1 (%2)").arg(trace.Channel).arg(Text(RangeTextsOf(trace, document))));
+
+    // The codes at the lane's top and bottom rows, and the round ones between that have room.
+    const int right = lane.Left - 1 - TickLength - 2;
     painter.drawText(QRect(0, lane.Top, right, metrics.height()), Qt::AlignRight | Qt::AlignTop,
                      QString::number(span.High));
     if (lane.Height >= 2 * metrics.height())
         painter.drawText(QRect(0, lane.Bottom() - metrics.height(), right, metrics.height()),
                          Qt::AlignRight | Qt::AlignBottom, QString::number(span.Low));
+    for (const std::int64_t code : CodeTicks(span, lane, metrics.height(), CodeTickSpacing)) {
+        const int row = TRowMap(lane, span).Row(static_cast<double>(code));
+        painter.drawLine(lane.Left - 1 - TickLength, row, lane.Left - 2, row);
+        painter.drawText(QRect(0, row - metrics.height() / 2, right, metrics.height()), Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(code));
+    }
 }
 
-// Over the first lane's top right corner, where the lane's own label does not reach.
+// At the right end of the first lane's label row, where the lane's own label does not reach;
+// in a plot too low for labels, over the lane's top right corner.
 void PaintShownLanesNote(QPainter& painter, const TPlotLayout& layout)
 {
     const QFontMetrics metrics(painter.font());
-    const QString note = ShownLanesNote(layout);
-    const TPixelRect lane = layout.Lane(layout.FirstShownLane());
-    const int width = metrics.horizontalAdvance(note) + 6;
-    const QRect rect(lane.Right() - 3 - width, lane.Top + 2, width, metrics.height());
-    painter.fillRect(rect, LabelBackground);
+    const TPixelRect label = layout.LaneLabel(layout.FirstShownLane());
+    const QRect rect(label.Left, label.Top, label.Width - 1, std::max(label.Height, metrics.height()));
     painter.setPen(TextColour);
-    painter.drawText(rect, Qt::AlignCenter, note);
+    painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, ShownLanesNote(layout));
 }
 
 void PaintAxis(QPainter& painter, const TPlotLayout& layout, const TViewRange& view)
@@ -136,7 +136,7 @@ void PaintAxis(QPainter& painter, const TPlotLayout& layout, const TViewRange& v
     painter.drawLine(plot.Left, axis, plot.Right() - 1, axis);
     painter.drawText(QRect(0, axis + TickLength, plot.Left - 4, metrics.height()), Qt::AlignRight,
                      QStringLiteral("sample no."));
-    for (const std::int64_t at : AxisTicks(view, plot.Width, TickSpacing).Positions) {
+    for (const std::int64_t at : AxisTicks(view.First, view.Last, plot.Width, SampleTickSpacing).Positions) {
         const int x = plot.Left + static_cast<int>(std::lround(XOf(view, plot.Width, static_cast<double>(at))));
         painter.drawLine(x, axis, x, axis + TickLength);
         const QString text = QString::number(at);
@@ -204,8 +204,8 @@ void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSe
     QPainter painter(&image);
     painter.setFont(font);
     for (std::size_t lane = first; lane < end; ++lane)
-        PaintLaneOverlay(painter, layout.Lane(lane), document.Traces[lane], LaneSpan(document.Traces[lane], settings),
-                         shapes[lane - first], document);
+        PaintLaneOverlay(painter, layout.Lane(lane), layout.LaneLabel(lane), document.Traces[lane],
+                         LaneSpan(document.Traces[lane], settings), shapes[lane - first], document);
     if (layout.ShownLaneCount() < layout.LaneCount())
         PaintShownLanesNote(painter, layout);
     PaintAxis(painter, layout, settings.View);

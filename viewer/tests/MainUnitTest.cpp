@@ -1,6 +1,7 @@
 #include "viewer/MainUnit.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -164,6 +165,30 @@ TEST_F(ViewerWindow, TheStatusBarNamesTheSampleUnderThePointer)
     EXPECT_EQ(window->PointerLabel->text(), "");
 }
 
+// The pointer stays a tenth of the way across the plot while the keys move the view.
+TEST_F(ViewerWindow, AfterAKeyZoomsOrPansTheStatusBarNamesTheSampleNowUnderThePointer)
+{
+    window->OpenFile(ramps);
+    QWidget* view = window->LanesView;
+    MoveTo(PositionOf(0, 100));
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 100: code 100 (0x0064), range 1 (10 V)");
+    const struct {
+        Qt::Key Key;
+        const char* Text;
+    } steps[] = {
+        {Qt::Key_Plus, "Channel 1, sample 300: code 300 (0x012C), range 1 (10 V)"},   // [250, 750)
+        {Qt::Key_Plus, "Channel 1, sample 400: code 400 (0x0190), range 1 (10 V)"},   // [375, 625)
+        {Qt::Key_Right, "Channel 1, sample 431: code 431 (0x01AF), range 1 (10 V)"},  // [406.25, 656.25)
+        {Qt::Key_Minus, "Channel 1, sample 331: code 331 (0x014B), range 1 (10 V)"},  // [281.25, 781.25)
+        {Qt::Key_Left, "Channel 1, sample 269: code 269 (0x010D), range 1 (10 V)"},   // [218.75, 718.75)
+        {Qt::Key_Home, "Channel 1, sample 100: code 100 (0x0064), range 1 (10 V)"},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(view, step.Key);
+        EXPECT_EQ(window->PointerLabel->text(), step.Text) << QKeySequence(step.Key).toString().toStdString();
+    }
+}
+
 TEST_F(ViewerWindow, WheelZoomsAroundThePointerAndBackAgain)
 {
     window->OpenFile(ramps);
@@ -250,9 +275,11 @@ TEST_F(ViewerWindow, LanesThatDoNotFitScrollAndThePointerFollows)
     const TPixelRect top = layout.Lane(0);
     const QPoint inTopLane(layout.Plot().Left + 1, top.Top + top.Height / 2);
     EXPECT_EQ(view->PointerText(inTopLane), "Channel 0, sample 0: code 0 (0x0000), range 1 (10 V)");
+    MoveTo(inTopLane);
     QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->Settings().FirstLane, 1u);
     EXPECT_EQ(view->PointerText(inTopLane), "Channel 1, sample 0: code 0 (0x0000), range 1 (10 V)");
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 0: code 0 (0x0000), range 1 (10 V)");
     QTest::keyClick(view, Qt::Key_PageDown);
     EXPECT_EQ(view->Settings().FirstLane, static_cast<std::size_t>(1 + shown));
     scroll->setValue(scroll->maximum());

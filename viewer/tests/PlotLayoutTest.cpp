@@ -9,8 +9,9 @@ namespace adataview {
 namespace {
 
 // Every lane count a file can hold, at heights from none to the export's largest: lanes stay
-// inside the plot one below the other, share its height down to their least, and past that
-// only as many as fit are shown.
+// inside the plot one below the other, each under its label, share its height down to their
+// least, and past that only as many as fit are shown. A plot too low for a lane and its
+// label shows one lane, without it.
 TEST(PlotLayout, LanesShareThePlotDownToTheirLeastHeightThenOnlyThoseThatFitAreShown)
 {
     for (const int height : {1, 5, 26, 27, 42, 48, 60, 100, 800, 16384})
@@ -19,24 +20,30 @@ TEST(PlotLayout, LanesShareThePlotDownToTheirLeastHeightThenOnlyThoseThatFitAreS
             const TPlotLayout layout(1200, height, count);
             const TPixelRect& plot = layout.Plot();
             const std::size_t fit = layout.LanesThatFit();
-            ASSERT_EQ(fit, static_cast<std::size_t>(std::max(1, (plot.Height + 6) / 22)));
+            ASSERT_EQ(fit, static_cast<std::size_t>(std::max(1, (plot.Height + 2) / 22)));
+            const bool labelled = plot.Height >= TPlotLayout::LabelHeight + TPlotLayout::MinLaneHeight;
             ASSERT_EQ(layout.ShownLaneCount(), std::min(count, fit));
             ASSERT_EQ(layout.FirstShownLane(), 0u);
             int below = plot.Top;
             for (std::size_t lane = 0; lane < layout.ShownLaneCount(); ++lane) {
+                const TPixelRect label = layout.LaneLabel(lane);
                 const TPixelRect rect = layout.Lane(lane);
                 ASSERT_EQ(rect.Left, plot.Left);
                 ASSERT_EQ(rect.Width, plot.Width);
-                ASSERT_GE(rect.Top, below);
+                ASSERT_EQ(label.Left, plot.Left);
+                ASSERT_EQ(label.Width, plot.Width);
+                ASSERT_EQ(label.Height, labelled ? TPlotLayout::LabelHeight : 0);
+                ASSERT_GE(label.Top, below);
+                ASSERT_EQ(label.Bottom(), rect.Top);
                 ASSERT_LE(rect.Bottom(), plot.Bottom());
-                if (plot.Height >= TPlotLayout::MinLaneHeight) {
+                if (labelled) {
                     ASSERT_GE(rect.Height, TPlotLayout::MinLaneHeight);
                 }
                 ASSERT_EQ(layout.LaneAt(rect.Top), lane);
                 ASSERT_EQ(layout.LaneAt(rect.Bottom() - 1), lane);
                 below = rect.Bottom() + (lane + 1 < layout.ShownLaneCount() ? TPlotLayout::LaneGap : 0);
             }
-            if (count > 0 && plot.Height >= TPlotLayout::MinLaneHeight) {
+            if (count > 0 && labelled) {
                 ASSERT_EQ(below, plot.Bottom());
             }
         }
@@ -58,6 +65,7 @@ TEST(PlotLayout, TheLanesShownScrollWithinTheLanes)
         // The lanes shown take the places the first ones have unscrolled.
         for (std::size_t i = 0; i < fit; ++i) {
             EXPECT_EQ(layout.Lane(row.First + i).Top, top.Lane(i).Top);
+            EXPECT_EQ(layout.LaneLabel(row.First + i).Top, top.LaneLabel(i).Top);
             EXPECT_EQ(layout.LaneAt(top.Lane(i).Top), row.First + i);
         }
     }

@@ -78,7 +78,7 @@ class Ticks : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(Ticks, AreRoundStepsAtLeastTheSpacingApart)
 {
-    const TAxisTicks ticks = AxisTicks(GetParam().View, GetParam().Width, 100);
+    const TAxisTicks ticks = AxisTicks(GetParam().View.First, GetParam().View.Last, GetParam().Width, 100);
     EXPECT_EQ(ticks.Step, GetParam().Step);
     EXPECT_EQ(ticks.Positions, GetParam().Positions);
 }
@@ -93,6 +93,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, Ticks,
                                                      {0, 1000000, 2000000, 3000000, 4000000, 5000000, 6000000,
                                                       7000000, 8000000}}));
 
+struct CodeTickCase {
+    TCodeSpan Span;
+    int LaneHeight;
+    int Spacing;
+    std::vector<std::int64_t> Codes;
+};
+
+class CodeTicksBetweenTheExtremes : public ::testing::TestWithParam<CodeTickCase> {};
+
+// Labels 13 rows high: the extremes' labels take the lane's top and bottom 13 rows, and a
+// tick's label, centred on its row, may not reach into them.
+TEST_P(CodeTicksBetweenTheExtremes, FollowTheRoundStepsWhereTheirLabelsHaveRoom)
+{
+    const TPixelRect lane {64, 10, 100, GetParam().LaneHeight};
+    EXPECT_EQ(CodeTicks(GetParam().Span, lane, 13, GetParam().Spacing), GetParam().Codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CodeTicksBetweenTheExtremes,
+    ::testing::Values(
+        // 180 rows for 60000 codes: steps of 10000; -30000 is the bottom extreme itself.
+        CodeTickCase {{-30000, 30000}, 181, 30, {-20000, -10000, 0, 10000, 20000}},
+        // 0 lies 5 rows above the bottom row and 80 15 rows below the top: both too near.
+        CodeTickCase {{-5, 95}, 101, 20, {20, 40, 60}},
+        // A flat trace's lane: the one code between its widened extremes.
+        CodeTickCase {{4, 6}, 61, 30, {5}},
+        // No room between the extremes' labels.
+        CodeTickCase {FullCodeSpan, 30, 30, {}},
+        CodeTickCase {FullCodeSpan, 1, 30, {}}));
+
 TEST(PlotLayout, LanesShareTheHeightInOrderWithGapsBetween)
 {
     const TPlotLayout layout(800, 426, 4);
@@ -102,14 +132,15 @@ TEST(PlotLayout, LanesShareTheHeightInOrderWithGapsBetween)
     EXPECT_EQ(plot.Bottom(), 426 - TPlotLayout::AxisHeight);
     int previousBottom = plot.Top - TPlotLayout::LaneGap;
     for (std::size_t lane = 0; lane < 4; ++lane) {
+        const TPixelRect label = layout.LaneLabel(lane);
         const TPixelRect rect = layout.Lane(lane);
-        EXPECT_EQ(rect.Top, previousBottom + TPlotLayout::LaneGap) << lane;
-        EXPECT_NEAR(rect.Height, (plot.Height - 3 * TPlotLayout::LaneGap) / 4, 1) << lane;
+        EXPECT_EQ(label.Top, previousBottom + TPlotLayout::LaneGap) << lane;
+        EXPECT_EQ(label.Height, TPlotLayout::LabelHeight) << lane;
+        EXPECT_EQ(rect.Top, label.Bottom()) << lane;
+        EXPECT_NEAR(rect.Height, (plot.Height - 3 * TPlotLayout::LaneGap) / 4 - TPlotLayout::LabelHeight, 1) << lane;
         EXPECT_EQ(layout.LaneAt(rect.Top), lane);
         EXPECT_EQ(layout.LaneAt(rect.Bottom() - 1), lane);
-        if (lane > 0) {
-            EXPECT_EQ(layout.LaneAt(rect.Top - 1), std::nullopt);
-        }
+        EXPECT_EQ(layout.LaneAt(rect.Top - 1), std::nullopt);  // on the label
         previousBottom = rect.Bottom();
     }
     EXPECT_EQ(previousBottom, plot.Bottom());

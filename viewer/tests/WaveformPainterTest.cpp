@@ -125,15 +125,20 @@ TAdataDocument EveryChannel()
     return Document(samples);
 }
 
+// Whether the pixel at x, y has the text's colour, or near it.
+bool IsText(const QImage& image, int x, int y)
+{
+    const QColor colour = image.pixelColor(x, y);
+    return colour.red() < 0x50 && colour.green() < 0x50 && colour.blue() < 0x50;
+}
+
 // The pixels of text colour, or near it, in rect.
 int TextPixels(const QImage& image, const QRect& rect)
 {
     int count = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            count += colour.red() < 0x50 && colour.green() < 0x50 && colour.blue() < 0x50;
-        }
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += IsText(image, x, y);
     return count;
 }
 
@@ -183,9 +188,9 @@ TEST(WaveformPainter, ThePictureSaysHowManyChannelsItShowsWhenNotAllFit)
     for (const int height : {800, 4000}) {
         const QImage image = RenderOpeningView(document, QSize(1200, height));
         const TPlotLayout layout = WaveformLayout(image, document, {});
-        const TPixelRect first = layout.Lane(0);
-        // The note's corner of the first lane: right of where its label ends.
-        const QRect corner(first.Right() - 200, first.Top, 200, 16);
+        const TPixelRect first = layout.LaneLabel(0);
+        // The right end of the first lane's label row, beyond where its label ends.
+        const QRect corner(first.Right() - 200, first.Top, 200, first.Height);
         SCOPED_TRACE(height);
         if (height == 800) {
             EXPECT_EQ(ShownLanesNote(layout), "35 of 256 channels shown");
@@ -197,8 +202,49 @@ TEST(WaveformPainter, ThePictureSaysHowManyChannelsItShowsWhenNotAllFit)
     }
     const TAdataDocument three = SquareWaves();
     const QImage image = RenderOpeningView(three, QSize(1200, 800));
-    const TPixelRect first = WaveformLayout(image, three, {}).Lane(0);
-    EXPECT_EQ(TextPixels(image, QRect(first.Right() - 200, first.Top, 200, 16)), 0);
+    const TPixelRect first = WaveformLayout(image, three, {}).LaneLabel(0);
+    EXPECT_EQ(TextPixels(image, QRect(first.Right() - 200, first.Top, 200, first.Height)), 0);
+}
+
+// The labels lie above their traces: none of a label's text lies on a trace's rows, so the
+// trace shows from its first sample on; each label is there, in the rows above its lane.
+TEST(WaveformPainter, NoLabelCoversTheStartOfItsTrace)
+{
+    const TAdataDocument document = SquareWaves();
+    for (const QSize size : {QSize(900, 600), QSize(1200, 80)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        const QImage image = RenderOpeningView(document, size);
+        const TPlotLayout layout = WaveformLayout(image, document, {});
+        ASSERT_GT(layout.ShownLaneCount(), 0u);
+        for (std::size_t lane = 0; lane < layout.ShownLaneCount(); ++lane) {
+            SCOPED_TRACE(testing::Message() << "lane " << lane);
+            const TPixelRect rect = layout.Lane(lane);
+            EXPECT_EQ(TextPixels(image, QRect(rect.Left, rect.Top, rect.Width, rect.Height)), 0);
+            const int above = lane == 0 ? layout.Plot().Top : layout.Lane(lane - 1).Bottom();
+            EXPECT_GT(TextPixels(image, QRect(rect.Left, above, 200, rect.Top - above)), 20);
+        }
+    }
+}
+
+// The code axis has round codes between its extremes, each with a tick at its row and its
+// number beside it: lane 0, 176 rows for -30000 to 30000, has them at steps of 20000.
+TEST(WaveformPainter, TheCodeAxisHasTicksBetweenItsExtremes)
+{
+    const TAdataDocument document = SquareWaves();
+    const QImage image = RenderOpeningView(document, QSize(900, 600));
+    const TPixelRect lane = WaveformLayout(image, document, {}).Lane(0);
+    ASSERT_EQ(lane.Height, 176);
+    const TRowMap rows(lane, {-30000, 30000});
+    const auto tickAt = [&image, &lane](int row) { return IsText(image, lane.Left - 3, row); };
+    for (const int code : {-20000, 0, 20000}) {
+        const int row = rows.Row(code);
+        EXPECT_TRUE(tickAt(row)) << code;
+        EXPECT_GT(TextPixels(image, QRect(0, row - 4, lane.Left - 8, 9)), 3) << code;
+    }
+    for (const int code : {-10000, 10000}) {
+        EXPECT_FALSE(tickAt(rows.Row(code))) << code;
+        EXPECT_EQ(TextPixels(image, QRect(0, rows.Row(code) - 2, lane.Left - 8, 5)), 0) << code;
+    }
 }
 
 TEST(WaveformPainter, AFewSamplesAreDrawnAsDotsJoinedByLines)
