@@ -36,6 +36,22 @@ start_wine() {
   trap 'stop; wineserver -k 2>/dev/null || true' EXIT
   wineserver -p
   wine cmd /c exit >/dev/null 2>&1
+  # Debian's wine leaves most of its own fonts (fonts-wine) out of the fonts it loads: without
+  # them MS Sans Serif and Tahoma are stand-ins of other metrics, and the caption buttons'
+  # Marlett glyphs show as letters. Fonts in the prefix's Fonts folder are loaded.
+  ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  # Smoothed text, as Windows draws it by default (ClearType).
+  local desktop='HKCU\Control Panel\Desktop'
+  wine reg add "$desktop" /v FontSmoothing /d 2 /f >/dev/null 2>&1
+  wine reg add "$desktop" /v FontSmoothingType /t REG_DWORD /d 2 /f >/dev/null 2>&1
+  wine reg add "$desktop" /v FontSmoothingOrientation /t REG_DWORD /d 1 /f >/dev/null 2>&1
+  # The light visual style that wine ships, switched on as a Windows desktop has its themes on,
+  # so that Qt draws the windows in the Windows style rather than the classic one.
+  local themes='HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager'
+  wine reg add "$themes" /v DllName /d 'C:\windows\resources\themes\light\light.msstyles' /f >/dev/null 2>&1
+  wine reg add "$themes" /v ColorName /d NormalColor /f >/dev/null 2>&1
+  wine reg add "$themes" /v SizeName /d NormalSize /f >/dev/null 2>&1
+  wine reg add "$themes" /v ThemeActive /d 1 /f >/dev/null 2>&1
 }
 
 start() {

@@ -1,6 +1,7 @@
 #include "export_tool/MainUnit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -392,12 +393,12 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"three files on the source box", [](const TForm1& w) { return w.SourceFNEdit; },
                  {QUrl::fromLocalFile("/data/first.bin"), QUrl::fromLocalFile("/data/second.bin"),
                   QUrl::fromLocalFile("/data/third.bin")},
-                 "/data/first.bin"},
+                 QDir::toNativeSeparators("/data/first.bin")},
         DropCase{"a file on the memo", [](const TForm1& w) { return w.LogMemo->viewport(); },
-                 {QUrl::fromLocalFile("/data/memo run.bin")}, "/data/memo run.bin"},
+                 {QUrl::fromLocalFile("/data/memo run.bin")}, QDir::toNativeSeparators("/data/memo run.bin")},
         DropCase{"a file on a device item",
                  [](const TForm1& w) { return w.SourceDeviceRadios->findChildren<QRadioButton*>().at(2); },
-                 {QUrl::fromLocalFile("/data/item.bin")}, "/data/item.bin"},
+                 {QUrl::fromLocalFile("/data/item.bin")}, QDir::toNativeSeparators("/data/item.bin")},
         DropCase{"a link to no local file", [](const TForm1& w) { return w.LogMemo->viewport(); },
                  {QUrl("https://example.org/run.bin")}, "/before.bin"}));
 

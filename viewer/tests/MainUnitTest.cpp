@@ -135,7 +135,7 @@ TEST_F(ViewerWindow, CtrlOOpensTheFileChosenInTheOpenDialog)
     window->OpenButton->click();
     ASSERT_EQ(dialogs.Dialogs.size(), 2u);
     EXPECT_EQ(dialogs.Dialogs[1].FileName, FromFileNameBytes(ramps));
-    EXPECT_EQ(dialogs.Dialogs[1].InitialDir, FromFileNameBytes(folder.Path().string() + "/"));
+    EXPECT_EQ(dialogs.Dialogs[1].InitialDir, FromFileNameBytes((folder.Path() / "").string()));
     EXPECT_EQ(window->Document()->FileName, ramps);
 }
 
