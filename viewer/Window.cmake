@@ -27,6 +27,7 @@ add_unit_tests(adataview_window_tests GUI
 
 add_unit_tests(adataview_program_tests
   SOURCES tests/AdataViewProgramTest.cpp
+    $<$<PLATFORM_ID:Linux,Darwin,FreeBSD>:tests/AdataViewProgramPosixTest.cpp>
   LIBS adataview_core framework_testing)
 if(TARGET adataview_program_tests)
   add_dependencies(adataview_program_tests adataview)
