@@ -34,12 +34,12 @@ test-windows:
 	scripts/test-windows
 
 # A person's walk through the three windows under wine, on a virtual X server with the
-# Windows platform (scripts/test-windows-walk); apart from test-windows, as it takes minutes.
+# Windows platform (scripts/test-windows-walk): half a minute once test-windows has built them.
 test-windows-walk:
 	@scripts/bootstrap windows screenshots
 	scripts/test-windows-walk
 
-test: unit-tests test-windows fuzz-smoke
+test: unit-tests test-windows test-windows-walk fuzz-smoke
 
 fuzz:
 	@scripts/bootstrap test
