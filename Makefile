@@ -6,8 +6,8 @@
 FUZZ_SECONDS ?=
 CMAKE_FLAGS := $(if $(CI),-DWARNINGS_AS_ERRORS=ON,)
 
-.PHONY: all build test unit-tests test-windows fuzz-smoke fuzz bench demo screenshots package \
-	package-windows fresh-check clean
+.PHONY: all build test unit-tests test-windows test-windows-walk fuzz-smoke fuzz bench demo \
+	screenshots package package-windows fresh-check clean
 
 all: build
 
@@ -33,7 +33,13 @@ test-windows:
 	@scripts/bootstrap windows
 	scripts/test-windows
 
-test: unit-tests test-windows fuzz-smoke
+# A person's walk through the three windows under wine, on a virtual X server with the
+# Windows platform (scripts/test-windows-walk): half a minute once test-windows has built them.
+test-windows-walk:
+	@scripts/bootstrap windows screenshots
+	scripts/test-windows-walk
+
+test: unit-tests test-windows test-windows-walk fuzz-smoke
 
 fuzz:
 	@scripts/bootstrap test
@@ -48,7 +54,7 @@ demo: build
 	scripts/demo
 
 screenshots: build
-	@scripts/bootstrap screenshots
+	@scripts/bootstrap screenshots windows
 	scripts/screenshots
 
 package:
@@ -57,8 +63,7 @@ package:
 
 package-windows:
 	@scripts/bootstrap windows
-	cmake --preset windows $(CMAKE_FLAGS)
-	cmake --build --preset windows -j2 --target package
+	scripts/package-windows $(CMAKE_FLAGS)
 
 # The README's two commands as a new user meets them: in a minimal Debian root with git and
 # make only (scripts/fresh-check); CI runs this. DEMO_ONLY=1 runs `make demo` alone, and

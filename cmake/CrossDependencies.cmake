@@ -27,3 +27,26 @@ if(BUILD_TESTING)
   # the installed package does.
   add_subdirectory(${googletest_source} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
+
+# The windows link the static Qt that scripts/qt-windows builds from Debian's qt6-base source;
+# its tools (moc, uic, rcc) are the build machine's, from qt6-base-dev. The scripts pass the
+# Qt's prefix as CMAKE_PREFIX_PATH; without it, the one scripts/qt-windows would build is used.
+if(BUILD_GUI AND NOT ENABLE_FUZZING)
+  if(NOT CMAKE_PREFIX_PATH)
+    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/qt-windows --prefix
+      OUTPUT_VARIABLE qt_prefix OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT EXISTS ${qt_prefix}/lib/cmake/Qt6)
+      message(FATAL_ERROR "No Qt for Windows at ${qt_prefix}: run scripts/qt-windows, or build with BUILD_GUI=OFF")
+    endif()
+    set(CMAKE_PREFIX_PATH ${qt_prefix})
+  endif()
+  # The Qt lies outside the compiler's root, which alone is searched otherwise.
+  list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
+  set(QT_HOST_PATH /usr CACHE PATH "Where the build machine's Qt tools are")
+  file(GLOB host_info /usr/lib/*/cmake/Qt6HostInfo)
+  if(NOT host_info)
+    message(FATAL_ERROR "The build machine's Qt tools are missing: install qt6-base-dev (scripts/bootstrap)")
+  endif()
+  cmake_path(GET host_info PARENT_PATH host_cmake_dir)
+  set(QT_HOST_PATH_CMAKE_DIR ${host_cmake_dir} CACHE PATH "Where the build machine's Qt CMake packages are")
+endif()

@@ -24,7 +24,8 @@ bool IsTerminal(int fd);
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // Standard input, output and error carry bytes unchanged, as on POSIX: no line-end
-// translation where the C runtime would make one.
+// translation where the C runtime would make one. A window program started from a Windows
+// command prompt writes to the prompt's console.
 void KeepStandardStreamBytes();
 
 // Lets a write past the process's file-size limit fail as a write error instead of ending

@@ -58,8 +58,15 @@ void ReportFileSizeLimitAsWriteError() {}
 void AllowAllOpenFiles() {}
 
 // The C runtime would turn every "\n" written into "\r\n" and stop reading at a byte 0x1A.
+// A window program has no console of its own: started from a command prompt, and not
+// redirected, it writes its --help and its usage errors to the prompt's console.
 void KeepStandardStreamBytes()
 {
+    if (::GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && ::GetStdHandle(STD_ERROR_HANDLE) == nullptr &&
+        ::AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);

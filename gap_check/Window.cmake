@@ -5,6 +5,8 @@ target_link_libraries(sorvane_window PUBLIC gapscan framework_gui)
 
 add_executable(sorvane SorvaneMain.cpp)
 target_link_libraries(sorvane PRIVATE sorvane_window framework_cli)
+# A window program on Windows: started from Explorer it opens no console beside its window.
+set_target_properties(sorvane PROPERTIES WIN32_EXECUTABLE ON)
 
 add_unit_tests(sorvane_window_tests GUI
   SOURCES

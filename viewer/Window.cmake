@@ -15,6 +15,8 @@ target_link_libraries(adataview_window PUBLIC adataview_render framework_gui)
 
 add_executable(adataview AdataViewMain.cpp)
 target_link_libraries(adataview PRIVATE adataview_window framework_cli Threads::Threads)
+# A window program on Windows: started from Explorer it opens no console beside its window.
+set_target_properties(adataview PROPERTIES WIN32_EXECUTABLE ON)
 
 add_unit_tests(adataview_window_tests GUI
   SOURCES
@@ -25,6 +27,7 @@ add_unit_tests(adataview_window_tests GUI
 
 add_unit_tests(adataview_program_tests
   SOURCES tests/AdataViewProgramTest.cpp
+    $<$<PLATFORM_ID:Linux,Darwin,FreeBSD>:tests/AdataViewProgramPosixTest.cpp>
   LIBS adataview_core framework_testing)
 if(TARGET adataview_program_tests)
   add_dependencies(adataview_program_tests adataview)

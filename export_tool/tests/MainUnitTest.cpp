@@ -1,6 +1,8 @@
 #include "export_tool/MainUnit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -210,7 +212,7 @@ TEST_F(AmbrelWindow, EnterInTheSourceBoxConvertsTheUnquotedFileIntoTheChosenFile
     EXPECT_EQ(save.Options, fw::gui::ofOverwritePrompt | fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist
                                 | fw::gui::ofNoReadOnlyReturn | fw::gui::ofEnableSizing);
     EXPECT_EQ(save.FileName, FromFileNameBytes(folder.PathOf("run1.adata")));
-    EXPECT_EQ(save.InitialDir, FromFileNameBytes(folder.Path().string() + "/"));
+    EXPECT_EQ(save.InitialDir, FromFileNameBytes((folder.Path() / "").string()));
 
     EXPECT_EQ(TempFolder::Read(chosen), Converted(rawlog::sdTamsin16));
     EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"run1.bin", "chosen.adata"}));
@@ -392,12 +394,12 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"three files on the source box", [](const TForm1& w) { return w.SourceFNEdit; },
                  {QUrl::fromLocalFile("/data/first.bin"), QUrl::fromLocalFile("/data/second.bin"),
                   QUrl::fromLocalFile("/data/third.bin")},
-                 "/data/first.bin"},
+                 QDir::toNativeSeparators("/data/first.bin")},
         DropCase{"a file on the memo", [](const TForm1& w) { return w.LogMemo->viewport(); },
-                 {QUrl::fromLocalFile("/data/memo run.bin")}, "/data/memo run.bin"},
+                 {QUrl::fromLocalFile("/data/memo run.bin")}, QDir::toNativeSeparators("/data/memo run.bin")},
         DropCase{"a file on a device item",
                  [](const TForm1& w) { return w.SourceDeviceRadios->findChildren<QRadioButton*>().at(2); },
-                 {QUrl::fromLocalFile("/data/item.bin")}, "/data/item.bin"},
+                 {QUrl::fromLocalFile("/data/item.bin")}, QDir::toNativeSeparators("/data/item.bin")},
         DropCase{"a link to no local file", [](const TForm1& w) { return w.LogMemo->viewport(); },
                  {QUrl("https://example.org/run.bin")}, "/before.bin"}));
 
@@ -473,6 +475,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ApplyMessageFont, APositiveHeightSetsTheLineHeight)
 {
     QFont font("DejaVu Sans");
+    // A stand-in of other metrics, or none (Qt's offscreen platform on Windows has no fonts),
+    // says nothing of the rule.
+    if (!QFontInfo(font).exactMatch())
+        GTEST_SKIP() << "DejaVu Sans is not installed";
     ambrel::ApplyMessageFont(font, fw::gui::TMessageFont{"DejaVu Sans", 16}, 96);  // size −12: a 12-pixel cell
     EXPECT_LT(font.pixelSize(), 12);
     EXPECT_NEAR(QFontMetrics(font).height(), 12, 1);

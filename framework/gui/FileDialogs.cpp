@@ -1,6 +1,7 @@
 #include "framework/gui/FileDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -78,7 +79,9 @@ bool TFileDialog::Execute()
             QMessageBox::warning(&dialog, Title, QString("%1 is read-only. Choose another name.").arg(file.fileName()));
             continue;
         }
-        FileName = chosen.front();
+        // Qt gives "/" between folders on every system; the name is shown as the system
+        // writes it.
+        FileName = QDir::toNativeSeparators(chosen.front());
         return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "framework/gui/FileDrop.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -26,7 +27,7 @@ QStringList TFileDropTarget::LocalFileNames(const QMimeData* data)
         return names;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
-            names << url.toLocalFile();
+            names << QDir::toNativeSeparators(url.toLocalFile());
     return names;
 }
 

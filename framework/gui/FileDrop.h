@@ -20,7 +20,8 @@ public:
     // Accepts drops on window and on every control it holds now.
     TFileDropTarget(QWidget& window, THandler handler);
 
-    // The local file names a drop carries, in their order; empty when it carries none.
+    // The local file names a drop carries, in their order, written as the system writes
+    // them (C:\logs\run1.bin on Windows); empty when it carries none.
     static QStringList LocalFileNames(const QMimeData* data);
 
 protected:

@@ -1,7 +1,8 @@
 #include "framework/gui/FileNameText.h"
 
 #include <QByteArray>
-#include <QFile>
+
+#include "framework/gui/FileNameCodec.h"
 
 namespace fw::gui {
 
@@ -49,7 +50,7 @@ std::size_t Utf8SequenceLength(std::string_view bytes)
 
 QString Decoded(std::string_view run)
 {
-    return QFile::decodeName(QByteArray(run.data(), static_cast<qsizetype>(run.size())));
+    return DecodeFileName(QByteArray(run.data(), static_cast<qsizetype>(run.size())));
 }
 
 void AppendEscaped(QString& text, std::string_view bytes)
@@ -65,7 +66,7 @@ void AppendRun(QString& text, std::string_view run)
     if (run.empty())
         return;
     const QString decoded = Decoded(run);
-    if (QFile::encodeName(decoded) == QByteArray(run.data(), static_cast<qsizetype>(run.size())))
+    if (EncodeFileName(decoded) == QByteArray(run.data(), static_cast<qsizetype>(run.size())))
         text += decoded;
     else
         AppendEscaped(text, run);
@@ -85,7 +86,7 @@ std::string ToFileNameBytes(const QString& text)
     qsizetype runStart = 0;
     const auto endRun = [&](qsizetype end) {
         if (end > runStart)
-            bytes += QFile::encodeName(text.mid(runStart, end - runStart)).toStdString();
+            bytes += EncodeFileName(text.mid(runStart, end - runStart)).toStdString();
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!IsEscape(text, i))

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "framework/gui/OffscreenPlugin.h"
+
 namespace fw::gui {
 
 namespace {
@@ -23,6 +25,7 @@ THeadlessApplication::TOffscreenPlatform::TOffscreenPlatform()
 {
     // Also over a platform the environment names: an export must not depend on a display.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    LinkOffscreenPlugin();
 }
 
 THeadlessApplication::TSessionNoticeFilter::TSessionNoticeFilter()

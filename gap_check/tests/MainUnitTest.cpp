@@ -21,6 +21,7 @@
 #include "framework/gui/FileNameText.h"
 #include "framework/gui/Form.h"
 #include "framework/gui/testing/GuiTestSeams.h"
+#include "framework/testing/SystemReasons.h"
 #include "framework/testing/TempFolder.h"
 #include "gap_check/GapScan.h"
 #include "gap_check/ReportMemoLines.h"
@@ -163,6 +164,8 @@ TEST_F(MainFormTest, AFileGivenAtStartIsNamedAndScanned)
 // As sorvane-scan opens it: the bytes of a name given at start reach the scan unchanged.
 TEST_F(MainFormTest, AFileGivenAtStartWhoseNameIsNotUtf8IsScanned)
 {
+    if (!fw::testing::NamesMayBeAnyBytes)
+        GTEST_SKIP() << "file names on this system are text";
     const std::string file = folder.Write("bad\xff\xfename.bin", CountingWords(3, 2));
     form->ScanFileGiven(fw::gui::FromFileNameBytes(file));
     EXPECT_THAT(boxes.Boxes, IsEmpty());

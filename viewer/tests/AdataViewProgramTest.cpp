@@ -8,43 +8,15 @@
 #include <vector>
 
 #include "framework/LittleEndian.h"
-#include "framework/testing/RunProgram.h"
 #include "framework/testing/SystemReasons.h"
-#include "framework/testing/TempFolder.h"
-#include "viewer/tests/AdataFiles.h"
+#include "viewer/tests/AdataViewProgram.h"
 
 namespace adataview {
 namespace {
 
-using fw::testing::TempFolder;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-using TRun = fw::testing::TProgramRun;
-
-class AdataViewProgram : public ::testing::Test {
-protected:
-    // No display of any kind, and a platform named that would need one; no session runtime
-    // folder either, as in a shell outside a desktop session.
-    TRun Run(const std::vector<std::string>& arguments, const std::string& platform = "QT_QPA_PLATFORM=xcb") const
-    {
-        fw::testing::TRunOptions options;
-        options.Folder = folder.Path().string();
-        options.Environment = {"DISPLAY", "WAYLAND_DISPLAY", platform, "XDG_RUNTIME_DIR"};
-        return fw::testing::RunProgram(ADATAVIEW_PROGRAM, arguments, options);
-    }
-
-    std::string Read(const std::string& name) const { return TempFolder::Read(folder.PathOf(name)); }
-
-    TempFolder folder;
-    const std::string small =
-        folder.Write("small.adata", testfiles::AdataFileBytes({{0, 1, 100}, {1, 7, -1}, {0, 1, -32768}}, "$2"));
-    const std::string notAdata = folder.Write("group.adata", [] {
-        auto chunk = testfiles::AdataChunk("");
-        chunk->SetTag("GROUP");
-        return chunk->SaveToString();
-    }());
-};
 
 TEST_F(AdataViewProgram, CsvWritesEverySampleQuietly)
 {
@@ -147,7 +119,6 @@ TEST_F(AdataViewProgram, AnOutputThatIsTheInputOrTheOtherOutputIsAUsageError)
 {
     const std::string before = Read("small.adata");
     std::filesystem::create_hard_link(small, folder.PathOf("hard.adata"));
-    std::filesystem::create_symlink("small.adata", folder.PathOf("symbolic.adata"));
     folder.Write("old.out", "old");
     const struct {
         std::vector<std::string> Arguments;
@@ -157,8 +128,6 @@ TEST_F(AdataViewProgram, AnOutputThatIsTheInputOrTheOtherOutputIsAUsageError)
         {{"--csv", "small.adata", "small.adata"}, "--csv: small.adata is the input file small.adata"},
         {{"--csv", "./small.adata", "small.adata"}, "--csv: ./small.adata is the input file small.adata"},
         {{"--png", "hard.adata", "small.adata"}, "--png: hard.adata is the input file small.adata"},
-        {{"--csv", "out.csv", "--png", "small.adata", "symbolic.adata"},
-         "--png: small.adata is the input file symbolic.adata"},
         {{"--csv", "new.out", "--png", "new.out", "small.adata"}, "--png: new.out is the output of --csv too"},
         {{"--csv", "new.out", "--png", "./new.out", "small.adata"}, "--png: ./new.out is the output of --csv too"},
         {{"--csv", "old.out", "--png", "old.out", "small.adata"}, "--png: old.out is the output of --csv too"},
@@ -173,16 +142,6 @@ TEST_F(AdataViewProgram, AnOutputThatIsTheInputOrTheOtherOutputIsAUsageError)
     }
     EXPECT_THROW(Read("new.out"), std::runtime_error);
     EXPECT_THROW(Read("out.csv"), std::runtime_error);
-}
-
-TEST_F(AdataViewProgram, AWindowWithoutADisplaySaysSoAndExitsTwo)
-{
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"small.adata"}}) {
-        const TRun run = Run(arguments, "QT_QPA_PLATFORM");
-        EXPECT_EQ(run.Status, 2);
-        EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, "adataview: cannot open a window: no display\n");
-    }
 }
 
 TEST_F(AdataViewProgram, HelpNamesTheExports)

@@ -22,6 +22,7 @@
 #include "framework/gui/testing/DropEvents.h"
 #include "framework/gui/testing/GuiTestSeams.h"
 #include "framework/gui/testing/QStringPrinter.h"
+#include "framework/testing/SystemReasons.h"
 #include "framework/testing/TempFolder.h"
 #include "viewer/LanesView.h"
 #include "viewer/PlotLayout.h"
@@ -135,7 +136,7 @@ TEST_F(ViewerWindow, CtrlOOpensTheFileChosenInTheOpenDialog)
     window->OpenButton->click();
     ASSERT_EQ(dialogs.Dialogs.size(), 2u);
     EXPECT_EQ(dialogs.Dialogs[1].FileName, FromFileNameBytes(ramps));
-    EXPECT_EQ(dialogs.Dialogs[1].InitialDir, FromFileNameBytes(folder.Path().string() + "/"));
+    EXPECT_EQ(dialogs.Dialogs[1].InitialDir, FromFileNameBytes((folder.Path() / "").string()));
     EXPECT_EQ(window->Document()->FileName, ramps);
 }
 
@@ -143,6 +144,8 @@ TEST_F(ViewerWindow, CtrlOOpensTheFileChosenInTheOpenDialog)
 // accepting the proposal opens the same file.
 TEST_F(ViewerWindow, ANameThatIsNotUtf8OpensAndIsProposedAgain)
 {
+    if (!fw::testing::NamesMayBeAnyBytes)
+        GTEST_SKIP() << "file names on this system are text";
     const std::string bad = folder.Write("bad\xff\xfename.adata", testfiles::AdataFileBytes(Ramps(), "$3E8"));
     window->OpenFile(bad);
     ASSERT_NE(window->Document(), nullptr);

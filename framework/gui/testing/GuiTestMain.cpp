@@ -2,13 +2,17 @@
 // platform unless the caller chose another.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <QByteArray>
+#include <QtGlobal>
 
 #include "framework/gui/Application.h"
+#include "framework/gui/OffscreenPlugin.h"
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    fw::gui::LinkOffscreenPlugin();
     testing::InitGoogleTest(&argc, argv);
     fw::gui::TApplication application(argc, argv);
     return RUN_ALL_TESTS();

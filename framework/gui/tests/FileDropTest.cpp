@@ -1,5 +1,6 @@
 #include "framework/gui/FileDrop.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -33,7 +34,7 @@ TEST(FileDrop, LocalFilesDroppedOnAControlReachTheWindowInOrder)
     EXPECT_TRUE(DropUrls(w.edit, {QUrl::fromLocalFile("/data/a.bin"), QUrl("https://example.org/x"),
                                 QUrl::fromLocalFile("/data/b c.bin")}));
     ASSERT_EQ(w.dropped.size(), 1u);
-    EXPECT_EQ(w.dropped[0], QStringList({"/data/a.bin", "/data/b c.bin"}));
+    EXPECT_EQ(w.dropped[0], QStringList({QDir::toNativeSeparators("/data/a.bin"), QDir::toNativeSeparators("/data/b c.bin")}));
     EXPECT_EQ(w.edit->text(), "");  // the edit box did not insert the link text
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// adataview run as a program on files in a temporary folder, without a display, as from a
+// plain shell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/testing/RunProgram.h"
+#include "framework/testing/TempFolder.h"
+#include "viewer/tests/AdataFiles.h"
+
+namespace adataview {
+
+class AdataViewProgram : public ::testing::Test {
+protected:
+    using TRun = fw::testing::TProgramRun;
+
+    // No display of any kind, and a platform named that would need one; no session runtime
+    // folder either, as in a shell outside a desktop session.
+    TRun Run(const std::vector<std::string>& arguments, const std::string& platform = "QT_QPA_PLATFORM=xcb") const
+    {
+        fw::testing::TRunOptions options;
+        options.Folder = folder.Path().string();
+        options.Environment = {"DISPLAY", "WAYLAND_DISPLAY", platform, "XDG_RUNTIME_DIR"};
+        return fw::testing::RunProgram(ADATAVIEW_PROGRAM, arguments, options);
+    }
+
+    std::string Read(const std::string& name) const { return fw::testing::TempFolder::Read(folder.PathOf(name)); }
+
+    fw::testing::TempFolder folder;
+    const std::string small =
+        folder.Write("small.adata", testfiles::AdataFileBytes({{0, 1, 100}, {1, 7, -1}, {0, 1, -32768}}, "$2"));
+    const std::string notAdata = folder.Write("group.adata", [] {
+        auto chunk = testfiles::AdataChunk("");
+        chunk->SetTag("GROUP");
+        return chunk->SaveToString();
+    }());
+};
+
+}  // namespace adataview
