@@ -78,7 +78,7 @@ void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part,
 {
     auto chunk = NewAdataChunk(decoding.Device);
     SetScanCount(*chunk, part.ScanCount);
-    const std::string head = chunk->SaveHeadToString(std::uint64_t{WordSize} * part.WordCount);
+    const std::string head = chunk->SaveHeadToString(std::uint64_t{fw::WordSize} * part.WordCount);
     output.WriteBuffer(head.data(), head.size());
 
     std::uint64_t emitted = part.Start.EmittedBefore;
@@ -95,12 +95,12 @@ void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part,
                                  if (written == part.WordCount)
                                      return false;
                                  // Behind the word being read, as each raw word gives one packed word at most.
-                                 fw::PutLE32(block + WordSize * packed, PackSample(sample, rangeCode, channel));
+                                 fw::PutLE32(block + fw::WordSize * packed, PackSample(sample, rangeCode, channel));
                                  ++packed;
                                  ++written;
                                  return true;
                              });
-        output.WriteBuffer(block, WordSize * packed);
+        output.WriteBuffer(block, fw::WordSize * packed);
         StartWriteBack(output);
     }
 }

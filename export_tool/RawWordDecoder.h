@@ -16,7 +16,6 @@ namespace rawlog {
 // The words of one file that are converted at most; the words after them never reach the
 // output.
 inline constexpr std::size_t MaxWords = 0x800000;  // 8,388,608 words, 32 MiB of source
-inline constexpr std::size_t WordSize = 4;
 
 // How many words without the skip bit the channel high-bit probe examines at most.
 inline constexpr std::size_t ProbeWordLimit = 256;
@@ -91,7 +90,7 @@ template <class Take>
 std::size_t ForEachKestrelSample(const char* words, std::size_t n, std::uint64_t& emitted, Take& take)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t word = fw::GetLE32(words + WordSize * i);
+        const std::uint32_t word = fw::GetLE32(words + fw::WordSize * i);
         if (word & SkipBit)
             continue;
         if (!take(i, static_cast<std::uint16_t>(word & SampleMask), (word >> KestrelRangeShift) & KestrelRangeMask,
@@ -106,7 +105,7 @@ template <class ChannelOf, class Take>
 std::size_t ForEachTamsinSample(const char* words, std::size_t n, std::uint64_t& emitted, Take& take)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t word = fw::GetLE32(words + WordSize * i);
+        const std::uint32_t word = fw::GetLE32(words + fw::WordSize * i);
         if (word & SkipBit)
             continue;
         const std::uint32_t channel = ChannelOf{}((word >> TamsinChannelShift) & TamsinChannelMask, emitted);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::string_view AdataTag = "ADATA";
 constexpr std::string_view ScanCountName = "ScanCt";
-constexpr std::size_t WordSize = 4;
 constexpr std::size_t MaxCountDigits = 8;  // a 32-bit count
 
 std::string Quoted(std::string_view text)
@@ -59,7 +58,7 @@ struct TWordFields {
 
 TWordFields WordAt(const char* words, std::size_t row)
 {
-    const std::uint32_t word = fw::GetLE32(words + row * WordSize);
+    const std::uint32_t word = fw::GetLE32(words + row * fw::WordSize);
     return {static_cast<std::uint16_t>(word & rawlog::SampleMask),
             static_cast<std::uint8_t>((word >> rawlog::PackedRangeShift) & rawlog::PackedRangeMask),
             static_cast<std::uint8_t>((word >> rawlog::PackedChannelShift) & rawlog::PackedChannelMask)};
@@ -142,7 +141,7 @@ TAdataHeader ReadHeader(const diffchunks::TDIFFChunk& chunk, std::string_view fi
     if (chunk.Tag != AdataTag)
         throw NotAdata(std::string(fileName) + " holds a chunk tagged " + Quoted(chunk.Tag) + " where "
                        + Quoted(AdataTag) + " was expected");
-    if (chunk.Data.size() % WordSize != 0)
+    if (chunk.Data.size() % fw::WordSize != 0)
         throw NotAdata("the data of " + std::string(fileName) + " are " + std::to_string(chunk.Data.size())
                        + " bytes long, not a whole number of 4-byte sample words");
     const std::string* scanCount = FirstHeaderValue(chunk, ScanCountName);
@@ -167,7 +166,7 @@ TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_
 {
     TAdataColumns columns;
     static_cast<TAdataHeader&>(columns) = ReadHeader(chunk, fileName);
-    const std::size_t count = chunk.Data.size() / WordSize;
+    const std::size_t count = chunk.Data.size() / fw::WordSize;
     columns.Samples.resize(count);
     columns.RangeCodes.resize(count);
     columns.Channels.resize(count);
@@ -194,7 +193,7 @@ TAdataChannelColumns ReadAdataChannelColumns(const diffchunks::TDIFFChunk& chunk
 {
     TAdataChannelColumns columns;
     static_cast<TAdataHeader&>(columns) = ReadHeader(chunk, fileName);
-    const std::size_t count = chunk.Data.size() / WordSize;
+    const std::size_t count = chunk.Data.size() / fw::WordSize;
     const char* words = chunk.Data.data();
     // The words in two halves, placed at once on two threads when there are many: each
     // channel's samples from the second half follow its samples from the first.

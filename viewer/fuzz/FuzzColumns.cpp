@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const adata::EAdataError&) {
         return 0;
     }
-    Require(columns.Size() * 4 == chunk->Data.size());
+    Require(columns.Size() * fw::WordSize == chunk->Data.size());
 
     const adataview::TAdataDocument document =
         adataview::TAdataDocument("fuzz.adata", adata::ReadAdataChannelColumns(*chunk, "fuzz.adata"));
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(total == columns.Size());
 
     // The chunk's own bytes end where its head says; the picture's are behind them.
-    const std::size_t chunkSize = diffchunks::ChunkHeadSize + fw::GetLE32(data + 4);
+    const std::size_t chunkSize = diffchunks::ChunkHeadSize + fw::GetLE32(data + fw::WordSize);
     if (size - chunkSize >= 6) {
         const std::uint8_t* picture = data + chunkSize;
         const int width = static_cast<int>((picture[0] | picture[1] << 8) % MaxSide) + 1;
