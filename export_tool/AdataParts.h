@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "export_tool/RawLogFile.h"
+#include "export_tool/RawLogReader.h"
 #include "export_tool/RawWordDecoder.h"
 
 namespace rawlog {

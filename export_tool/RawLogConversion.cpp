@@ -13,7 +13,7 @@
 #include "export_tool/AdataChunk.h"
 #include "export_tool/AdataParts.h"
 #include "export_tool/LaterPartFiles.h"
-#include "export_tool/RawLogFile.h"
+#include "export_tool/RawLogReader.h"
 #include "framework/ErrorText.h"
 #include "framework/Exception.h"
 #include "framework/FileIdentity.h"

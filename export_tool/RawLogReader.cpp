@@ -1,4 +1,4 @@
-#include "export_tool/RawLogFile.h"
+#include "export_tool/RawLogReader.h"
 
 #include <algorithm>
 #include <utility>
