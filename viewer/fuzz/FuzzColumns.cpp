@@ -18,7 +18,7 @@
 #include "container/DIFFChunks.h"
 #include "container/DIFFFormat.h"
 #include "framework/LittleEndian.h"
-#include "viewer/ChannelTraces.h"
+#include "viewer/AdataDocument.h"
 #include "viewer/CsvExport.h"
 #include "viewer/DenseTrace.h"
 #include "viewer/PlotLayout.h"

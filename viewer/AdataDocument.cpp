@@ -1,4 +1,4 @@
-#include "viewer/ChannelTraces.h"
+#include "viewer/AdataDocument.h"
 
 #include <algorithm>
 #include <future>
