@@ -78,29 +78,30 @@ void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part,
 {
     auto chunk = NewAdataChunk(decoding.Device);
     SetScanCount(*chunk, part.ScanCount);
-    const std::string head = chunk->SaveHeadToString(std::uint64_t{fw::WordSize} * part.WordCount);
+    const std::string head = chunk->SaveHeadToString(std::uint64_t{fw::WordSize} * part.EmittedCount);
     output.WriteBuffer(head.data(), head.size());
 
     std::uint64_t emitted = part.Start.EmittedBefore;
-    std::uint32_t written = 0;
-    for (std::uint64_t raw = part.Start.RawIndex; written < part.WordCount;) {
+    std::uint32_t emittedInPart = 0;
+    for (std::uint64_t raw = part.Start.RawIndex; emittedInPart < part.EmittedCount;) {
         // The words were counted in this very file; one that now ends before them has changed.
         if (raw >= log.WordCount())
             throw fw::EReadError();
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(BlockWords, log.WordCount() - raw));
         char* block = log.Read(raw, n);
-        std::size_t packed = 0;
+        std::size_t emittedInBlock = 0;
         raw += ForEachSample(block, n, decoding.Layout, decoding.Rule, emitted,
                              [&](std::size_t, std::uint16_t sample, std::uint32_t rangeCode, std::uint32_t channel) {
-                                 if (written == part.WordCount)
+                                 if (emittedInPart == part.EmittedCount)
                                      return false;
                                  // Behind the word being read, as each raw word gives one packed word at most.
-                                 fw::PutLE32(block + fw::WordSize * packed, PackSample(sample, rangeCode, channel));
-                                 ++packed;
-                                 ++written;
+                                 fw::PutLE32(block + fw::WordSize * emittedInBlock,
+                                             PackSample(sample, rangeCode, channel));
+                                 ++emittedInBlock;
+                                 ++emittedInPart;
                                  return true;
                              });
-        output.WriteBuffer(block, fw::WordSize * packed);
+        output.WriteBuffer(block, fw::WordSize * emittedInBlock);
         StartWriteBack(output);
     }
 }
@@ -191,7 +192,7 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
                 source.reset();
             outputs.push_back(std::move(output));
         });
-        files.push_back({fileName, part.WordCount, part.ScanCount});
+        files.push_back({fileName, part.EmittedCount, part.ScanCount});
         if (nextFailure)
             NameFailures(options.Split, PartFileName(outputFileName, index + 1),
                          [&] { std::rethrow_exception(nextFailure); });
@@ -230,7 +231,7 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
     const TDecoding decoding = DecodingOf(log, device, wordLimit);
     const TPart part = PlanPart(log, {}, decoding.Layout, decoding.Rule, decoding.WordLimit);
     WritePart(log, decoding, part, output);
-    return {part.WordCount, part.ScanCount, log.WordsInFile() - log.WordCount(), 1};
+    return {part.EmittedCount, part.ScanCount, log.WordsInFile() - log.WordCount(), 1};
 }
 
 std::string WordsLeftOutNote(const std::string& sourceFileName, std::uint64_t wordsLeftOut)
