@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "export_tool/AdataChunk.h"
+#include "adata/AdataHeader.h"
 #include "export_tool/AdataParts.h"
 #include "export_tool/LaterPartFiles.h"
 #include "export_tool/RawLogReader.h"
@@ -76,8 +76,8 @@ TDecoding DecodingOf(TRawLogReader& log, TSourceDevice device, std::uint32_t wor
 template <class Output>
 void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part, Output& output)
 {
-    auto chunk = NewAdataChunk(decoding.Device);
-    SetScanCount(*chunk, part.ScanCount);
+    auto chunk = adata::NewAdataChunk(SourceDeviceModel(decoding.Device).RangeTexts);
+    adata::SetScanCount(*chunk, part.ScanCount);
     const std::string head = chunk->SaveHeadToString(std::uint64_t{fw::WordSize} * part.EmittedCount);
     output.WriteBuffer(head.data(), head.size());
 
@@ -96,7 +96,7 @@ void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part,
                                      return false;
                                  // Behind the word being read, as each raw word gives one packed word at most.
                                  fw::PutLE32(block + fw::WordSize * emittedInBlock,
-                                             PackSample(sample, rangeCode, channel));
+                                             adata::PackSample(sample, rangeCode, channel));
                                  ++emittedInBlock;
                                  ++emittedInPart;
                                  return true;

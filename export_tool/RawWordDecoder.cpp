@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "adata/AdataFormat.h"
+
 namespace rawlog {
 
 void EmitSample(TConversionState& state, std::uint16_t sample, std::uint32_t rangeCode,
                 std::uint32_t channel)
 {
-    fw::PutLE32(state.Buffer + fw::WordSize * state.EmittedCount, PackSample(sample, rangeCode, channel));
+    fw::PutLE32(state.Buffer + fw::WordSize * state.EmittedCount, adata::PackSample(sample, rangeCode, channel));
     ++state.EmittedCount;
 
     const std::uint16_t bit = ScanChannelBit(channel);

@@ -30,12 +30,6 @@ struct TConversionState {
     std::uint32_t ScanCount = 0;
 };
 
-// The packed sample word of one sample.
-constexpr std::uint32_t PackSample(std::uint16_t sample, std::uint32_t rangeCode, std::uint32_t channel)
-{
-    return sample | (rangeCode << PackedRangeShift) | (channel << PackedChannelShift);
-}
-
 // The bit a channel owns in a scan's channel set: channels 0-15 own bits 0-15, and a channel
 // whose number mod 32 lies in 16-31 owns none.
 constexpr std::uint16_t ScanChannelBit(std::uint32_t channel)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <future>
 
-#include "viewer/SecondThread.h"
+#include "adata/SecondThread.h"
 
 namespace adataview {
 

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "adata/testing/AdataFiles.h"
 #include "framework/LittleEndian.h"
 #include "framework/testing/RunProgram.h"
 #include "framework/testing/SystemReasons.h"
 #include "framework/testing/TempFolder.h"
-#include "viewer/tests/AdataFiles.h"
 
 namespace adataview {
 namespace {
+
+namespace testfiles = adata::testfiles;
 
 using fw::testing::TempFolder;
 using ::testing::EndsWith;

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "viewer/tests/AdataFiles.h"
+#include "adata/testing/AdataFiles.h"
 
 namespace adataview {
 namespace {
+
+namespace testfiles = adata::testfiles;
 
 using testfiles::Sample;
 using ::testing::ElementsAre;
