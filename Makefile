@@ -4,7 +4,6 @@
 # Empty: each fuzz target runs for its own default (scripts/fuzz); a number of seconds
 # applies to every target.
 FUZZ_SECONDS ?=
-CMAKE_FLAGS := $(if $(CI),-DWARNINGS_AS_ERRORS=ON,)
 
 .PHONY: all build test unit-tests test-windows test-windows-walk fuzz-smoke fuzz bench demo \
 	screenshots package package-windows fresh-check clean
@@ -13,13 +12,13 @@ all: build
 
 build:
 	@scripts/bootstrap release
-	cmake --preset release $(CMAKE_FLAGS)
+	cmake --preset release
 	cmake --build --preset release
 
 # The Debian packages are built and checked by lintian once, as one of the tests.
 unit-tests:
 	@scripts/bootstrap test
-	cmake --preset asan $(CMAKE_FLAGS)
+	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
 
@@ -59,11 +58,11 @@ screenshots: build
 
 package:
 	@scripts/bootstrap package
-	scripts/package $(CMAKE_FLAGS)
+	scripts/package
 
 package-windows:
 	@scripts/bootstrap windows
-	scripts/package-windows $(CMAKE_FLAGS)
+	scripts/package-windows
 
 # The README's two commands as a new user meets them: in a minimal Debian root with git and
 # make only (scripts/fresh-check); CI runs this. DEMO_ONLY=1 runs `make demo` alone, and

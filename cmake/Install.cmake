@@ -88,7 +88,7 @@ if(TARGET diffchunks)
   endif()
 endif()
 
-if(BUILD_TESTING AND NOT ENABLE_FUZZING AND TARGET ambrel AND TARGET sorvane)
+if(BUILD_TESTING AND NOT ENABLE_FUZZING AND TARGET ambrel AND TARGET sorvane AND TARGET adataview)
   add_unit_tests(program_conventions_tests
     SOURCES packaging/tests/ProgramConventionsTest.cpp
     LIBS framework_testing)
@@ -98,8 +98,9 @@ if(BUILD_TESTING AND NOT ENABLE_FUZZING AND TARGET ambrel AND TARGET sorvane)
     AMBREL_CONVERT_PROGRAM="$<TARGET_FILE:ambrel-convert>"
     SORVANE_PROGRAM="$<TARGET_FILE:sorvane>"
     SORVANE_SCAN_PROGRAM="$<TARGET_FILE:sorvane-scan>"
-    DIFFDUMP_PROGRAM="$<TARGET_FILE:diffdump>")
-  add_dependencies(program_conventions_tests ambrel ambrel-convert sorvane sorvane-scan diffdump)
+    DIFFDUMP_PROGRAM="$<TARGET_FILE:diffdump>"
+    ADATAVIEW_PROGRAM="$<TARGET_FILE:adataview>")
+  add_dependencies(program_conventions_tests ambrel ambrel-convert sorvane sorvane-scan diffdump adataview)
 
   # A release build of its own, so they are labelled: `ctest -LE package` leaves them out. The
   # second installs and purges what the first built, so it runs only in a throwaway root.

@@ -29,7 +29,7 @@ public:
     std::uint32_t Word()
     {
         const std::uint32_t value = fw::GetLE32(rest_.data());
-        rest_.remove_prefix(WordSize);
+        rest_.remove_prefix(fw::WordSize);
         return value;
     }
     std::string_view Rest() const { return rest_; }
@@ -63,7 +63,7 @@ std::size_t ClaimedChunkSize(fw::TStream& stream, std::int64_t start)
         throw ShortChunkError(available);
     char head[ChunkHeadSize];
     stream.ReadBuffer(head, ChunkHeadSize);
-    const std::uint32_t payloadLength = fw::GetLE32(head + WordSize);
+    const std::uint32_t payloadLength = fw::GetLE32(head + fw::WordSize);
     if (payloadLength > available - ChunkHeadSize)
         throw PayloadLengthError(payloadLength, available - ChunkHeadSize,
                                  UnpackChunkWord(fw::GetLE32(head)).Tag);
@@ -103,7 +103,7 @@ TBlock TakeBlock(TByteCursor& payload, const TBlockErrors& errors, std::string_v
     if (blockLength > payload.Left())
         throw errors.Length(blockLength, payload.Left(), tag);
     TByteCursor body(payload.Take(blockLength));
-    if (body.Left() < WordSize)
+    if (body.Left() < fw::WordSize)
         throw errors.Count(body.Left(), tag);
     const std::uint32_t count = body.Word();
     return {count, body};
@@ -117,13 +117,13 @@ THeaderEntries ReadHeaderBlock(TByteCursor& payload, std::string_view tag)
     // An entry joins the list only once it has passed, so a count beyond the block never
     // makes the list grow past its capped reservation.
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (body.Left() < WordSize)
+        if (body.Left() < fw::WordSize)
             throw HeaderNameWordError(body.Left(), tag);
         const std::uint32_t nameLength = body.Word();
         if (nameLength > body.Left())
             throw HeaderNameLengthError(nameLength, body.Left(), tag);
         const std::string_view name = body.Take(nameLength);
-        if (body.Left() < WordSize)
+        if (body.Left() < fw::WordSize)
             throw HeaderValueWordError(body.Left(), tag);
         const std::uint32_t valueLength = body.Word();
         if (valueLength > body.Left())
@@ -224,21 +224,21 @@ std::optional<std::string> ReadChunkHead(fw::TStream& stream, std::int64_t start
     const auto takeBlock = [&] {
         if (left < BlockHeadSize)
             return false;
-        char lengthWord[WordSize];
-        stream.ReadBuffer(lengthWord, WordSize);
+        char lengthWord[fw::WordSize];
+        stream.ReadBuffer(lengthWord, fw::WordSize);
         const std::uint32_t length = fw::GetLE32(lengthWord);
-        if (length < WordSize || length > left - WordSize)  // no room for its count, or too long
+        if (length < fw::WordSize || length > left - fw::WordSize)  // no room for its count, or too long
             return false;
         const std::size_t at = bytes.size();
-        bytes.resize(at + WordSize + length);
-        std::memcpy(bytes.data() + at, lengthWord, WordSize);
-        stream.ReadBuffer(bytes.data() + at + WordSize, length);
-        left -= WordSize + length;
+        bytes.resize(at + fw::WordSize + length);
+        std::memcpy(bytes.data() + at, lengthWord, fw::WordSize);
+        stream.ReadBuffer(bytes.data() + at + fw::WordSize, length);
+        left -= fw::WordSize + length;
         return true;
     };
     if ((word.HasHeader && !takeBlock()) || (word.HasChunkList && !takeBlock()))
         return std::nullopt;
-    fw::PutLE32(bytes.data() + WordSize, static_cast<std::uint32_t>(bytes.size() - ChunkHeadSize));
+    fw::PutLE32(bytes.data() + fw::WordSize, static_cast<std::uint32_t>(bytes.size() - ChunkHeadSize));
     return bytes;
 }
 

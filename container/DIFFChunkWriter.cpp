@@ -23,7 +23,7 @@ public:
     void Word(std::uint32_t value)
     {
         fw::PutLE32(next_, value);
-        next_ += WordSize;
+        next_ += fw::WordSize;
     }
     void Bytes(std::string_view bytes)
     {
@@ -71,7 +71,7 @@ std::uint64_t HeaderBlockSize(const THeaderEntries& headers)
         return 0;
     std::uint64_t size = BlockHeadSize;
     for (const THeaderEntry& entry : headers)
-        size += WordSize + entry.Name.size() + WordSize + entry.Value.size();
+        size += fw::WordSize + entry.Name.size() + fw::WordSize + entry.Value.size();
     return size;
 }
 
@@ -114,7 +114,7 @@ std::string ChunkBytes(const TDIFFChunk& chunk, const std::vector<std::string>& 
     writer.Word(word);
     writer.Word(static_cast<std::uint32_t>(payloadLength));
     if (headerSize != 0) {
-        writer.Word(static_cast<std::uint32_t>(headerSize - WordSize));
+        writer.Word(static_cast<std::uint32_t>(headerSize - fw::WordSize));
         writer.Word(static_cast<std::uint32_t>(chunk.Headers.size()));
         for (const THeaderEntry& entry : chunk.Headers) {
             writer.String(entry.Name);
@@ -122,7 +122,7 @@ std::string ChunkBytes(const TDIFFChunk& chunk, const std::vector<std::string>& 
         }
     }
     if (chunkListSize != 0) {
-        writer.Word(static_cast<std::uint32_t>(chunkListSize - WordSize));
+        writer.Word(static_cast<std::uint32_t>(chunkListSize - fw::WordSize));
         writer.Word(static_cast<std::uint32_t>(children.size()));
         for (const std::string& child : children)
             writer.Bytes(child);

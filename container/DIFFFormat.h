@@ -8,7 +8,6 @@
 namespace diffchunks {
 
 inline constexpr std::size_t TagLength = 5;          // bytes of a tag, always exactly
-inline constexpr std::size_t WordSize = 4;           // every number: 32 bits, little-endian
 inline constexpr std::size_t ChunkHeadSize = 8;      // chunk word + payload length
 inline constexpr std::size_t BlockHeadSize = 8;      // block length + entry or child count
 inline constexpr std::size_t MinEntrySize = 8;       // name length + value length, both empty

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "container/DIFFFormat.h"
+#include "framework/LittleEndian.h"
 
 namespace diffchunks {
 
@@ -35,7 +36,7 @@ EDIFFBufferError MissingBlockError(std::string_view block, std::uint32_t availab
 EDIFFBufferError WordError(std::string_view field, std::uint32_t available, std::string_view where,
                            std::string_view tag)
 {
-    return DuringLoad(std::string(field) + " needs " + std::to_string(WordSize) + " bytes, but only " +
+    return DuringLoad(std::string(field) + " needs " + std::to_string(fw::WordSize) + " bytes, but only " +
                           std::to_string(available) + " bytes were available" + std::string(where) + ".",
                       tag);
 }

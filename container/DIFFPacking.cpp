@@ -7,7 +7,7 @@ namespace diffchunks {
 
 std::string PackInteger(std::uint32_t value)
 {
-    std::string bytes(WordSize, '\0');
+    std::string bytes(fw::WordSize, '\0');
     fw::PutLE32(bytes.data(), value);
     return bytes;
 }

@@ -11,12 +11,12 @@ TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChanne
 {
     TPart part;
     part.Start = start;
-    std::uint32_t words = 0;
+    std::uint32_t emittedInPart = 0;
     std::uint16_t channels = 0;  // of the scan being gathered
     std::uint32_t scans = 0;     // completed in this file
     // The scan being gathered: where it began, and how many of the file's words precede it.
     TPartStart scanStart = start;
-    std::uint32_t wordsBeforeScan = 0;
+    std::uint32_t emittedBeforeScan = 0;
     bool nextClosesScan = false;
 
     std::uint64_t emitted = start.EmittedBefore;
@@ -28,7 +28,7 @@ TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChanne
             block, n, layout, rule, emitted, [&](std::size_t i, std::uint16_t, std::uint32_t, std::uint32_t channel) {
                 const std::uint16_t bit = ScanChannelBit(channel);
                 const bool closesScan = (channels & bit) != 0;
-                if (words == wordLimit) {
+                if (emittedInPart == wordLimit) {
                     full = true;
                     nextClosesScan = closesScan;
                     return false;
@@ -37,22 +37,22 @@ TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChanne
                     ++scans;
                     channels = bit;
                     scanStart = {raw + i, emitted};
-                    wordsBeforeScan = words;
+                    emittedBeforeScan = emittedInPart;
                 } else {
                     channels |= bit;
                 }
-                ++words;
+                ++emittedInPart;
                 return true;
             });
         if (full) {
-            if (nextClosesScan || wordsBeforeScan == 0) {
+            if (nextClosesScan || emittedBeforeScan == 0) {
                 // At a scan's end, or inside a scan that fills the whole file.
-                part.WordCount = words;
+                part.EmittedCount = emittedInPart;
                 part.ScanCount = scans + (channels != 0 ? 1 : 0);
                 part.Next = TPartStart{raw + used, emitted};
             } else {
                 // Before the scan being gathered, which opens the next file.
-                part.WordCount = wordsBeforeScan;
+                part.EmittedCount = emittedBeforeScan;
                 part.ScanCount = scans;
                 part.Next = scanStart;
             }
@@ -60,7 +60,7 @@ TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChanne
         }
         raw += n;
     }
-    part.WordCount = words;
+    part.EmittedCount = emittedInPart;
     part.ScanCount = scans + (channels != 0 ? 1 : 0);
     return part;
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "export_tool/RawLogFile.h"
+#include "export_tool/RawLogReader.h"
 #include "export_tool/RawWordDecoder.h"
 
 namespace rawlog {
@@ -21,7 +21,7 @@ struct TPartStart {
 // What a file holds: known before it is written, since "ScanCt" precedes the data.
 struct TPart {
     TPartStart Start;
-    std::uint32_t WordCount = 0;  // packed words
+    std::uint32_t EmittedCount = 0;  // its packed words
     std::uint32_t ScanCount = 0;  // its own scans, counted as if its words were a log alone
     std::optional<TPartStart> Next;  // where the next file begins; none for the last
 };

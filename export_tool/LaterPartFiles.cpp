@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "adata/AdataFormat.h"
 #include "container/DIFFChunk.h"
 #include "container/DIFFErrors.h"
-#include "export_tool/AdataChunk.h"
 #include "export_tool/AdataParts.h"
 #include "framework/Exception.h"
 #include "framework/FileEntries.h"
@@ -33,7 +33,7 @@ void TLaterPartFiles::Check(const std::string& fileName) const
         const auto chunk = diffchunks::TDIFFChunk::New();
         try {
             chunk->LoadHeadFromFile(fileName);
-            isAdata = chunk->Tag == AdataTag;
+            isAdata = chunk->Tag == adata::AdataTag;
         } catch (const diffchunks::EDIFFError&) {
         }
     }

@@ -166,7 +166,7 @@ void TForm1::FormCreate()
     setFont(messageFont);
 
     new fw::gui::TFileDropTarget(*this, [this](const QStringList& fileNames) {
-        RunGuarded([this, &fileNames] { WMDropFiles(fileNames); });
+        Guard([this, &fileNames] { WMDropFiles(fileNames); });
     });
 
     LogMemo->setPlainText(InstructionText);

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "export_tool/AdataChunk.h"
+#include "adata/AdataHeader.h"
 #include "export_tool/AdataParts.h"
 #include "export_tool/LaterPartFiles.h"
-#include "export_tool/RawLogFile.h"
+#include "export_tool/RawLogReader.h"
 #include "framework/ErrorText.h"
 #include "framework/Exception.h"
 #include "framework/FileIdentity.h"
@@ -76,31 +76,32 @@ TDecoding DecodingOf(TRawLogReader& log, TSourceDevice device, std::uint32_t wor
 template <class Output>
 void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part, Output& output)
 {
-    auto chunk = NewAdataChunk(decoding.Device);
-    SetScanCount(*chunk, part.ScanCount);
-    const std::string head = chunk->SaveHeadToString(std::uint64_t{WordSize} * part.WordCount);
+    auto chunk = adata::NewAdataChunk(SourceDeviceModel(decoding.Device).RangeTexts);
+    adata::SetScanCount(*chunk, part.ScanCount);
+    const std::string head = chunk->SaveHeadToString(std::uint64_t{fw::WordSize} * part.EmittedCount);
     output.WriteBuffer(head.data(), head.size());
 
     std::uint64_t emitted = part.Start.EmittedBefore;
-    std::uint32_t written = 0;
-    for (std::uint64_t raw = part.Start.RawIndex; written < part.WordCount;) {
+    std::uint32_t emittedInPart = 0;
+    for (std::uint64_t raw = part.Start.RawIndex; emittedInPart < part.EmittedCount;) {
         // The words were counted in this very file; one that now ends before them has changed.
         if (raw >= log.WordCount())
             throw fw::EReadError();
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(BlockWords, log.WordCount() - raw));
         char* block = log.Read(raw, n);
-        std::size_t packed = 0;
+        std::size_t emittedInBlock = 0;
         raw += ForEachSample(block, n, decoding.Layout, decoding.Rule, emitted,
                              [&](std::size_t, std::uint16_t sample, std::uint32_t rangeCode, std::uint32_t channel) {
-                                 if (written == part.WordCount)
+                                 if (emittedInPart == part.EmittedCount)
                                      return false;
                                  // Behind the word being read, as each raw word gives one packed word at most.
-                                 fw::PutLE32(block + WordSize * packed, PackSample(sample, rangeCode, channel));
-                                 ++packed;
-                                 ++written;
+                                 fw::PutLE32(block + fw::WordSize * emittedInBlock,
+                                             adata::PackSample(sample, rangeCode, channel));
+                                 ++emittedInBlock;
+                                 ++emittedInPart;
                                  return true;
                              });
-        output.WriteBuffer(block, WordSize * packed);
+        output.WriteBuffer(block, fw::WordSize * emittedInBlock);
         StartWriteBack(output);
     }
 }
@@ -191,7 +192,7 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
                 source.reset();
             outputs.push_back(std::move(output));
         });
-        files.push_back({fileName, part.WordCount, part.ScanCount});
+        files.push_back({fileName, part.EmittedCount, part.ScanCount});
         if (nextFailure)
             NameFailures(options.Split, PartFileName(outputFileName, index + 1),
                          [&] { std::rethrow_exception(nextFailure); });
@@ -230,7 +231,7 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
     const TDecoding decoding = DecodingOf(log, device, wordLimit);
     const TPart part = PlanPart(log, {}, decoding.Layout, decoding.Rule, decoding.WordLimit);
     WritePart(log, decoding, part, output);
-    return {part.WordCount, part.ScanCount, log.WordsInFile() - log.WordCount(), 1};
+    return {part.EmittedCount, part.ScanCount, log.WordsInFile() - log.WordCount(), 1};
 }
 
 std::string WordsLeftOutNote(const std::string& sourceFileName, std::uint64_t wordsLeftOut)

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "adata/AdataFormat.h"
+
 namespace rawlog {
 
 void EmitSample(TConversionState& state, std::uint16_t sample, std::uint32_t rangeCode,
                 std::uint32_t channel)
 {
-    fw::PutLE32(state.Buffer + WordSize * state.EmittedCount, PackSample(sample, rangeCode, channel));
+    fw::PutLE32(state.Buffer + fw::WordSize * state.EmittedCount, adata::PackSample(sample, rangeCode, channel));
     ++state.EmittedCount;
 
     const std::uint16_t bit = ScanChannelBit(channel);
@@ -22,7 +24,7 @@ void EmitSample(TConversionState& state, std::uint16_t sample, std::uint32_t ran
 void TChannelHighBitProbe::Feed(const char* words, std::size_t n)
 {
     for (std::size_t i = 0; i < n && !Decided(); ++i) {
-        const std::uint32_t word = fw::GetLE32(words + WordSize * i);
+        const std::uint32_t word = fw::GetLE32(words + fw::WordSize * i);
         if (word & SkipBit)
             continue;
         if (word & TamsinChannelHighBit)
@@ -49,7 +51,7 @@ TChannelRule ChannelRuleFor(TSourceDevice device, bool channelHighBit)
 
 TDecodeCounts DecodeRawWords(std::string& buffer, TSourceDevice device)
 {
-    const std::size_t n = std::min(buffer.size() / WordSize, MaxWords);
+    const std::size_t n = std::min(buffer.size() / fw::WordSize, MaxWords);
     TConversionState state;
     state.Buffer = buffer.data();
 
@@ -62,7 +64,7 @@ TDecodeCounts DecodeRawWords(std::string& buffer, TSourceDevice device)
                       return true;
                   });
 
-    const std::size_t packedSize = WordSize * state.EmittedCount;
+    const std::size_t packedSize = fw::WordSize * state.EmittedCount;
     if (buffer.size() != packedSize)
         buffer.resize(packedSize);
     if (state.ChannelSet != 0)

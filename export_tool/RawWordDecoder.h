@@ -16,7 +16,6 @@ namespace rawlog {
 // The words of one file that are converted at most; the words after them never reach the
 // output.
 inline constexpr std::size_t MaxWords = 0x800000;  // 8,388,608 words, 32 MiB of source
-inline constexpr std::size_t WordSize = 4;
 
 // How many words without the skip bit the channel high-bit probe examines at most.
 inline constexpr std::size_t ProbeWordLimit = 256;
@@ -30,12 +29,6 @@ struct TConversionState {
     std::uint16_t ChannelSet = 0;
     std::uint32_t ScanCount = 0;
 };
-
-// The packed sample word of one sample.
-constexpr std::uint32_t PackSample(std::uint16_t sample, std::uint32_t rangeCode, std::uint32_t channel)
-{
-    return sample | (rangeCode << PackedRangeShift) | (channel << PackedChannelShift);
-}
 
 // The bit a channel owns in a scan's channel set: channels 0-15 own bits 0-15, and a channel
 // whose number mod 32 lies in 16-31 owns none.
@@ -91,7 +84,7 @@ template <class Take>
 std::size_t ForEachKestrelSample(const char* words, std::size_t n, std::uint64_t& emitted, Take& take)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t word = fw::GetLE32(words + WordSize * i);
+        const std::uint32_t word = fw::GetLE32(words + fw::WordSize * i);
         if (word & SkipBit)
             continue;
         if (!take(i, static_cast<std::uint16_t>(word & SampleMask), (word >> KestrelRangeShift) & KestrelRangeMask,
@@ -106,7 +99,7 @@ template <class ChannelOf, class Take>
 std::size_t ForEachTamsinSample(const char* words, std::size_t n, std::uint64_t& emitted, Take& take)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t word = fw::GetLE32(words + WordSize * i);
+        const std::uint32_t word = fw::GetLE32(words + fw::WordSize * i);
         if (word & SkipBit)
             continue;
         const std::uint32_t channel = ChannelOf{}((word >> TamsinChannelShift) & TamsinChannelMask, emitted);

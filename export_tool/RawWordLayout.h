@@ -1,6 +1,6 @@
 #pragma once
-// The bit layouts of the devices' raw words and of the packed sample word that both become.
-// Bit 31 is on the left.
+// The bit layouts of the devices' raw words, which both become the packed sample word of
+// adata/AdataFormat.h. Bit 31 is on the left.
 //
 // Kestrel raw word
 //   31 30    27 26        20 19  16 15                             0
@@ -14,12 +14,6 @@
 //   +--+---------------+--------+------+--------------------------------+
 //   |S |      --       |channel | range|         sample ^ 0x8000        |
 //   +--+---------------+--------+------+--------------------------------+
-//
-// Packed sample word, for both families
-//   31             24 23    20 19  16 15                             0
-//   +-----------------+--------+------+--------------------------------+
-//   |     channel     | range  | 0000 |            sample              |
-//   +-----------------+--------+------+--------------------------------+
 //
 // S is the skip bit: a word with it set is dropped.
 
@@ -43,10 +37,5 @@ inline constexpr std::uint32_t TamsinChannelMask = 0xFu;
 inline constexpr std::uint32_t TamsinChannelHighBit = 0x00800000u;  // bit 23
 inline constexpr std::uint32_t TamsinChannelLowBits = 0x7u;        // channel without its high bit
 inline constexpr std::uint32_t TamsinUpperBank = 0x8u;             // channels 8-15
-
-inline constexpr unsigned PackedRangeShift = 20;
-inline constexpr std::uint32_t PackedRangeMask = 0xFu;
-inline constexpr unsigned PackedChannelShift = 24;
-inline constexpr std::uint32_t PackedChannelMask = 0xFFu;
 
 }  // namespace rawlog

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "adata/AdataFormat.h"
+
 namespace rawlog {
 
 // In the order of the window's "Source Device" items.
@@ -22,7 +24,7 @@ struct TSourceDeviceModel {
     unsigned ChannelCount;
     // Header texts of the range codes 0 to 7; an empty text means the code has no entry
     // (the Tamsin models write no "Range6").
-    std::array<std::string_view, 8> RangeTexts;
+    adata::TRangeTexts RangeTexts;
 };
 
 inline constexpr std::array<TSourceDeviceModel, 3> SourceDevices = {{

@@ -4,10 +4,13 @@
 // machines the compiler turns each into a single load or store.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace fw {
+
+inline constexpr std::size_t WordSize = 4;  // bytes of a 32-bit word, in every file format here
 
 inline std::uint32_t GetLE32(const void* bytes) noexcept
 {

@@ -26,15 +26,15 @@ namespace {
         return 0;
     std::size_t run = 0;
     for (; count - run >= CountingStrideWords; run += CountingStrideWords) {
-        const unsigned char* stride = bytes + 4 * run;
+        const unsigned char* stride = bytes + fw::WordSize * run;
         const std::uint32_t strideFirst = first + static_cast<std::uint32_t>(run);
         std::uint32_t differs = 0;
         for (std::size_t i = 0; i < CountingStrideWords; ++i)
-            differs |= fw::GetLE32(stride + 4 * i) ^ (strideFirst + static_cast<std::uint32_t>(i));
+            differs |= fw::GetLE32(stride + fw::WordSize * i) ^ (strideFirst + static_cast<std::uint32_t>(i));
         if (differs != 0)
             break;
     }
-    while (run < count && fw::GetLE32(bytes + 4 * run) == first + static_cast<std::uint32_t>(run))
+    while (run < count && fw::GetLE32(bytes + fw::WordSize * run) == first + static_cast<std::uint32_t>(run))
         ++run;
     return run;
 }

@@ -43,7 +43,10 @@ public:
 
     // The word at index, in the block EndsAt has read. Before any block is read the buffer is
     // all zero, so an empty file's first word reads 0.
-    std::uint32_t Word(std::int64_t index) const { return fw::GetLE32(buffer_.data() + 4 * (index % BlockWords)); }
+    std::uint32_t Word(std::int64_t index) const
+    {
+        return fw::GetLE32(buffer_.data() + fw::WordSize * (index % BlockWords));
+    }
 
     // How many words from index on, within the block held, read first, first + 1, ...; none
     // when index begins a block not yet read.
@@ -53,7 +56,7 @@ public:
         if (inBlock == 0)
             return 0;
         return static_cast<std::int64_t>(CountingRunLength(
-            buffer_.data() + 4 * inBlock, static_cast<std::size_t>(heldWords_ - inBlock), first));
+            buffer_.data() + fw::WordSize * inBlock, static_cast<std::size_t>(heldWords_ - inBlock), first));
     }
 
     std::int64_t WordCount() const { return wordCount_.value_or(0); }
@@ -65,7 +68,7 @@ private:
         heldFrom_ = index;
         if (wordCount_) {
             heldWords_ = std::min(BlockWords, *wordCount_ - index);
-            stream_.ReadBuffer(buffer_.data(), static_cast<std::size_t>(4 * heldWords_));
+            stream_.ReadBuffer(buffer_.data(), fw::WordSize * static_cast<std::size_t>(heldWords_));
             return;
         }
         std::size_t bytes = 0;
@@ -75,10 +78,10 @@ private:
                 break;
             bytes += read;
         }
-        heldWords_ = static_cast<std::int64_t>(bytes / 4);
+        heldWords_ = static_cast<std::int64_t>(bytes / fw::WordSize);
         // The bytes of a part word behind the last are not a word: an input of fewer than four
         // bytes starts on 0, as an empty one.
-        std::fill(buffer_.begin() + 4 * heldWords_, buffer_.begin() + static_cast<std::ptrdiff_t>(bytes), 0);
+        std::fill(buffer_.data() + fw::WordSize * heldWords_, buffer_.data() + bytes, 0);
         if (heldWords_ < BlockWords)
             wordCount_ = index + heldWords_;
     }
@@ -88,7 +91,7 @@ private:
     const TGapScanEvents& events_;
     std::int64_t heldFrom_ = -1;
     std::int64_t heldWords_ = 0;
-    std::vector<unsigned char> buffer_ = std::vector<unsigned char>(4 * BlockWords);
+    std::vector<unsigned char> buffer_ = std::vector<unsigned char>(fw::WordSize * BlockWords);
 };
 
 // Everything of the scan but the total line, over wordCount words or, when it is not given,
@@ -134,7 +137,7 @@ std::int64_t ScanWords(fw::TStream& stream, std::optional<std::int64_t> wordCoun
 // The scan of a stream whose size is known: the words up to the end of its last whole one.
 std::int64_t ScanSizedStream(fw::TStream& stream, const TGapScanEvents& events)
 {
-    const std::int64_t wordCount = stream.Size() / 4;
+    const std::int64_t wordCount = stream.Size() / static_cast<std::int64_t>(fw::WordSize);
     Notify(events.OnWordCount, wordCount);
     stream.SetPosition(0);
     return ScanWords(stream, wordCount, events);

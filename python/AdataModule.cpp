@@ -7,10 +7,10 @@
 #include <cctype>
 #include <string>
 
+#include "adata/AdataColumns.h"
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/SourceDevice.h"
 #include "python/PythonErrors.h"
-#include "viewer/AdataColumns.h"
 
 namespace py = pybind11;
 

@@ -1,8 +1,8 @@
 #include "python/PythonErrors.h"
 
+#include "adata/AdataColumns.h"
 #include "container/DIFFErrors.h"
 #include "framework/Exception.h"
-#include "viewer/AdataColumns.h"
 
 namespace py = pybind11;
 

@@ -130,9 +130,9 @@ std::vector<TSampleFile> AllSamples()
 
 std::string FileBytes(const std::vector<std::uint32_t>& words)
 {
-    std::string bytes(words.size() * 4, '\0');
+    std::string bytes(words.size() * fw::WordSize, '\0');
     for (std::size_t i = 0; i < words.size(); ++i)
-        fw::PutLE32(bytes.data() + 4 * i, words[i]);
+        fw::PutLE32(bytes.data() + fw::WordSize * i, words[i]);
     return bytes;
 }
 

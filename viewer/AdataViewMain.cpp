@@ -103,7 +103,7 @@ int ShowWindow(int argc, char** argv, const std::string& fileName)
     adataview::TViewerForm& form = application.CreateForm<adataview::TViewerForm>();
     form.show();
     if (!fileName.empty())
-        form.RunGuarded([&form, &fileName] { form.OpenFile(fileName); });
+        form.Guard([&form, &fileName] { form.OpenFile(fileName); });
     return application.Run();
 }
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "adata/AdataColumns.h"
 #include "framework/Streams.h"
-#include "viewer/AdataColumns.h"
 
 namespace adataview {
 

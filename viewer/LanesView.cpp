@@ -18,7 +18,7 @@ namespace adataview {
 
 namespace {
 
-void Guarded(const std::function<void()>& handler)
+void Guard(const std::function<void()>& handler)
 {
     fw::gui::TApplication::Instance().Guard(handler);
 }
@@ -154,7 +154,7 @@ void TLanesView::ReportPointerAgain()
 
 void TLanesView::paintEvent(QPaintEvent*)
 {
-    Guarded([this] {
+    Guard([this] {
         QPainter painter(this);
         if (document_ == nullptr) {
             painter.fillRect(rect(), palette().window());
@@ -169,7 +169,7 @@ void TLanesView::paintEvent(QPaintEvent*)
 
 void TLanesView::wheelEvent(QWheelEvent* event)
 {
-    Guarded([this, event] {
+    Guard([this, event] {
         const double notches = event->angleDelta().y() / 120.0;
         pointer_ = event->position().toPoint();  // the zoom reports what comes under it
         if (notches != 0)
@@ -189,7 +189,7 @@ void TLanesView::mousePressEvent(QMouseEvent* event)
 
 void TLanesView::mouseMoveEvent(QMouseEvent* event)
 {
-    Guarded([this, event] {
+    Guard([this, event] {
         const QPoint position = event->position().toPoint();
         pointer_ = position;  // the pan reports what comes under it
         if (dragFrom_ && (event->buttons() & Qt::LeftButton)) {
@@ -216,20 +216,20 @@ void TLanesView::keyPressEvent(QKeyEvent* event)
     const double panStep = ArrowPanShare * PlotWidth();
     switch (event->key()) {
     case Qt::Key_Home:
-        Guarded([this] { FitAll(); });
+        Guard([this] { FitAll(); });
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        Guarded([this, centre] { ZoomAt(centre, ZoomStep); });
+        Guard([this, centre] { ZoomAt(centre, ZoomStep); });
         break;
     case Qt::Key_Minus:
-        Guarded([this, centre] { ZoomAt(centre, 1 / ZoomStep); });
+        Guard([this, centre] { ZoomAt(centre, 1 / ZoomStep); });
         break;
     case Qt::Key_Left:
-        Guarded([this, panStep] { PanByPixels(-panStep); });
+        Guard([this, panStep] { PanByPixels(-panStep); });
         break;
     case Qt::Key_Right:
-        Guarded([this, panStep] { PanByPixels(panStep); });
+        Guard([this, panStep] { PanByPixels(panStep); });
         break;
     case Qt::Key_Up:
         laneScroll_->triggerAction(QAbstractSlider::SliderSingleStepSub);

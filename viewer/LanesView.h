@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-#include "viewer/ChannelTraces.h"
+#include "viewer/AdataDocument.h"
 #include "viewer/PlotLayout.h"
 #include "viewer/WaveformPainter.h"
 

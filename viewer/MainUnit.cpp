@@ -55,9 +55,9 @@ TViewerForm::TViewerForm()
     resize(StartWidth, StartHeight);
 
     OnClick(OpenButton, &TViewerForm::OpenButtonClick);
-    connect(FullRangeCheck, &QCheckBox::toggled, this, [this] { RunGuarded([this] { FullRangeCheckClick(); }); });
+    connect(FullRangeCheck, &QCheckBox::toggled, this, [this] { Guard([this] { FullRangeCheckClick(); }); });
     auto* openKey = new QShortcut(QKeySequence::Open, this);
-    connect(openKey, &QShortcut::activated, this, [this] { RunGuarded([this] { OpenButtonClick(); }); });
+    connect(openKey, &QShortcut::activated, this, [this] { Guard([this] { OpenButtonClick(); }); });
     LanesView->OnPointerText = [this](const QString& text) { PointerLabel->setText(text); };
 
     OpenDialog.Title = QStringLiteral("Open Analog DIFF Data File\u2026");
@@ -70,7 +70,7 @@ TViewerForm::TViewerForm()
 void TViewerForm::FormCreate()
 {
     new fw::gui::TFileDropTarget(*this, [this](const QStringList& fileNames) {
-        RunGuarded([this, &fileNames] { WMDropFiles(fileNames); });
+        Guard([this, &fileNames] { WMDropFiles(fileNames); });
     });
     LanesView->setFocus();
 }

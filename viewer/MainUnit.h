@@ -12,7 +12,7 @@
 
 #include "framework/gui/FileDialogs.h"
 #include "framework/gui/Form.h"
-#include "viewer/ChannelTraces.h"
+#include "viewer/AdataDocument.h"
 
 class QCheckBox;
 class QLabel;

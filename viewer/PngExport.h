@@ -9,7 +9,7 @@
 #include <future>
 #include <string>
 
-#include "viewer/ChannelTraces.h"
+#include "viewer/AdataDocument.h"
 
 namespace adataview {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "viewer/ChannelTraces.h"
+#include "viewer/AdataDocument.h"
 
 namespace adataview {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "viewer/ChannelTraces.h"
+#include "viewer/AdataDocument.h"
 #include "viewer/MinMaxPyramid.h"
 #include "viewer/ViewRange.h"
 

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "viewer/ChannelTraces.h"
+#include "viewer/AdataDocument.h"
 #include "viewer/PlotLayout.h"
 #include "viewer/ViewRange.h"
 

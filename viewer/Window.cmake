@@ -39,6 +39,6 @@ add_benchmark(adataview_bench
   LIBS adataview_render framework_gui)
 if(BUILD_BENCHMARKS)
   add_executable(make-bench-adata bench/MakeBenchAdata.cpp)
-  target_link_libraries(make-bench-adata PRIVATE diffchunks)
+  target_link_libraries(make-bench-adata PRIVATE adata)
   set_target_properties(make-bench-adata PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endif()

@@ -16,7 +16,7 @@ namespace {
 std::string RawLog(rawlog::TSourceDevice device)
 {
     const bool kestrel = rawlog::SourceDeviceModel(device).Layout == rawlog::TWordLayout::Kestrel;
-    std::string bytes(4 * rawlog::MaxWords, '\0');
+    std::string bytes(fw::WordSize * rawlog::MaxWords, '\0');
     std::uint32_t noise = 12345;
     for (std::size_t i = 0; i < rawlog::MaxWords; ++i) {
         noise = noise * 1103515245u + 12345u;
@@ -26,7 +26,7 @@ std::string RawLog(rawlog::TSourceDevice device)
         std::uint32_t word = kestrel ? sample | channel << 20 | range << 27 : sample | range << 16 | channel << 20;
         if (i % 1024 == 1023)
             word |= 0x80000000u;
-        fw::PutLE32(bytes.data() + 4 * i, word);
+        fw::PutLE32(bytes.data() + fw::WordSize * i, word);
     }
     return bytes;
 }

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "export_tool/AdataChunk.h"
-#include "export_tool/RawLogFile.h"
+#include "export_tool/RawLogReader.h"
 #include "export_tool/tests/AdataBytes.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/Exception.h"
@@ -183,7 +183,7 @@ private:
     std::int64_t claimedSize_;
 };
 
-TEST(RawLogFileTest, SourceThatShrankAfterOpeningFails)
+TEST(RawLogReaderTest, SourceThatShrankAfterOpeningFails)
 {
     fw::testing::TempFolder folder;
     const std::string source = folder.Write("log.bin", std::string(1 << 20, '\x01'));
@@ -193,7 +193,7 @@ TEST(RawLogFileTest, SourceThatShrankAfterOpeningFails)
     EXPECT_THAT([&] { log.Read(0, 1024); }, ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
 }
 
-TEST(RawLogFileTest, ShortReadFails)
+TEST(RawLogReaderTest, ShortReadFails)
 {
     TShrinkingStream stream(WordBytes({1, 2}), 12);
     TRawLogReader log(stream, MaxWords);

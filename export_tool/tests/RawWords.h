@@ -14,18 +14,18 @@ using TWords = std::vector<std::uint32_t>;
 
 inline std::string WordBytes(const TWords& words)
 {
-    std::string bytes(4 * words.size(), '\0');
+    std::string bytes(fw::WordSize * words.size(), '\0');
     for (std::size_t i = 0; i < words.size(); ++i)
-        fw::PutLE32(bytes.data() + 4 * i, words[i]);
+        fw::PutLE32(bytes.data() + fw::WordSize * i, words[i]);
     return bytes;
 }
 
 // The whole words of bytes; trailing bytes are left out.
 inline TWords WordsOf(const std::string& bytes)
 {
-    TWords words(bytes.size() / 4);
+    TWords words(bytes.size() / fw::WordSize);
     for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = fw::GetLE32(bytes.data() + 4 * i);
+        words[i] = fw::GetLE32(bytes.data() + fw::WordSize * i);
     return words;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "adata/AdataHeader.h"
 #include "container/DIFFChunk.h"
 #include "export_tool/AdataChunk.h"
 #include "export_tool/AdataParts.h"
@@ -75,8 +76,8 @@ protected:
             EXPECT_EQ(told.at(index - 1), name);
             const auto chunk = diffchunks::TDIFFChunk::CreateFromFile(name);
             const TWords packed = WordsOf(chunk->Data);
-            auto expected = NewAdataChunk(row.Device);
-            SetScanCount(*expected, ScansOf(packed));
+            auto expected = adata::NewAdataChunk(SourceDeviceModel(row.Device).RangeTexts);
+            adata::SetScanCount(*expected, ScansOf(packed));
             EXPECT_EQ(chunk->SaveToString(), expected->SaveHeadToString(chunk->Data.size()) + chunk->Data)
                 << "file " << index;
             files.push_back(packed);

@@ -21,7 +21,7 @@ void TForm::SetDefaultButton(QPushButton* button)
         button->setDefault(true);  // drawn as the default, as in a dialog
 }
 
-void TForm::RunGuarded(const std::function<void()>& handler)
+void TForm::Guard(const std::function<void()>& handler)
 {
     TApplication::Instance().Guard(handler);
 }

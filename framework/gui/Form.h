@@ -37,11 +37,11 @@ public:
     {
         auto* form = static_cast<Form*>(this);
         connect(button, &QPushButton::clicked, this,
-                [form, handler] { form->RunGuarded([form, handler] { (form->*handler)(); }); });
+                [form, handler] { form->Guard([form, handler] { (form->*handler)(); }); });
     }
 
     // Runs a handler through the application's guard.
-    void RunGuarded(const std::function<void()>& handler);
+    void Guard(const std::function<void()>& handler);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -69,7 +69,7 @@ template <class T>
 TFormPtr<T> CreateForm()
 {
     TFormPtr<T> form(new T());
-    form->RunGuarded([&form] { form->FormCreate(); });
+    form->Guard([&form] { form->FormCreate(); });
     return form;
 }
 

@@ -19,6 +19,7 @@
 #include "framework/Streams.h"
 #include "framework/testing/FatFolder.h"
 #include "framework/testing/FolderContents.h"
+#include "framework/testing/RunProgram.h"
 #include "framework/testing/TempFolder.h"
 
 namespace {
@@ -26,6 +27,7 @@ namespace {
 using fw::TFileMode;
 using fw::testing::FilesIn;
 using fw::testing::TempFolder;
+using testing::HasSubstr;
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -38,14 +40,47 @@ TEST(FileStream, OpenRefusesAFifo)
                 ThrowsMessage<fw::EFOpenError>(StrEq("Cannot open file " + fifo)));
 }
 
+// Root reads and writes every file, so that permissions bind a test only without it: for a
+// test run as root, this runs it again in a program of its own as the user nobody and checks
+// that it passed there; it skips the test where that cannot be done.
+void RunAgainAsNobody()
+{
+    if (!fw::testing::CanRunUnprivileged())
+        GTEST_SKIP() << "root reads and writes every file, and no program can run as nobody here";
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    fw::testing::TRunOptions options;
+    options.Unprivileged = true;
+    const fw::testing::TProgramRun run =
+        fw::testing::RunProgram(std::filesystem::read_symlink("/proc/self/exe").string(),
+                                {std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name()},
+                                options);
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_THAT(run.Out, HasSubstr("[  PASSED  ] 1 test.")) << run.Out;
+}
+
 TEST(FileStream, OpenRefusesAFileWithoutReadAccess)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+        return RunAgainAsNobody();
     TempFolder folder;
     const std::string file = folder.Write("locked.bin", "abc");
     std::filesystem::permissions(file, std::filesystem::perms::none);
-    EXPECT_THROW(fw::TFileStream(file, TFileMode::OpenReadShareDenyNone), fw::EFOpenError);
+    EXPECT_THAT([&] { fw::TFileStream(file, TFileMode::OpenReadShareDenyNone); },
+                ThrowsMessage<fw::EFOpenError>(StrEq("Cannot open file " + file)));
+}
+
+// As cp refuses it, though the folder would let a new file take its place.
+TEST(ReplaceFileStream, ATargetTheUserMayNotWriteIsRefusedAndLeftAsItIs)
+{
+    if (::geteuid() == 0)
+        return RunAgainAsNobody();
+    TempFolder folder;
+    const std::string file = folder.Write("out.adata", "read-only");
+    ::chmod(file.c_str(), 0444);
+    EXPECT_THAT([&] { fw::TReplaceFileStream stream(file); },
+                ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + file)));
+    EXPECT_EQ(TempFolder::Read(file), "read-only");
+    EXPECT_EQ(FilesIn(folder), 1u);
 }
 
 TEST(ReplaceFileStream, CommitKeepsThePermissionsOfTheReplacedFile)

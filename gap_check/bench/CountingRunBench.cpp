@@ -16,9 +16,9 @@ namespace {
 
 std::string CountingBlock(std::uint32_t first)
 {
-    std::string bytes(4 * gapscan::BlockWords, '\0');
+    std::string bytes(fw::WordSize * gapscan::BlockWords, '\0');
     for (std::int64_t i = 0; i < gapscan::BlockWords; ++i)
-        fw::PutLE32(bytes.data() + 4 * i, first + static_cast<std::uint32_t>(i));
+        fw::PutLE32(bytes.data() + fw::WordSize * i, first + static_cast<std::uint32_t>(i));
     return bytes;
 }
 
@@ -28,7 +28,7 @@ void CountingRunOverABlock(benchmark::State& state)
     const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
     for (auto _ : state)
         benchmark::DoNotOptimize(gapscan::CountingRunLength(bytes, gapscan::BlockWords, 7));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 4 * gapscan::BlockWords);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fw::WordSize) * gapscan::BlockWords);
 }
 BENCHMARK(CountingRunOverABlock);
 
@@ -41,7 +41,7 @@ void CopyOfABlock(benchmark::State& state)
         std::memcpy(copy.data(), block.data(), block.size());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 4 * gapscan::BlockWords);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fw::WordSize) * gapscan::BlockWords);
 }
 BENCHMARK(CopyOfABlock);
 

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     constexpr std::uint64_t GapEveryWords = 64 << 20;
     const std::uint64_t totalWords = std::stoull(argv[2]) << 18;
     fw::TFileStream file(argv[1], fw::TFileMode::CreateExclusive);
-    std::string chunk(4 * ChunkWords, '\0');
+    std::string chunk(fw::WordSize * ChunkWords, '\0');
     std::uint32_t word = 0;
     for (std::uint64_t start = 0; start < totalWords; start += ChunkWords) {
         for (std::uint64_t i = 0; i < ChunkWords; ++i) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
             // Well inside a block, so the gaps exercise the single-word path and not a block edge.
             if (index % GapEveryWords == GapEveryWords / 2 + 12345)
                 word += 3;
-            fw::PutLE32(chunk.data() + 4 * i, word++);
+            fw::PutLE32(chunk.data() + fw::WordSize * i, word++);
         }
         file.WriteBuffer(chunk.data(), chunk.size());
     }

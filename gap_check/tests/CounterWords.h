@@ -12,9 +12,9 @@ namespace gapscan::testing {
 // Words first, first + 1, ... (wrapping) as little-endian bytes.
 inline std::string CountingWords(std::uint32_t first, std::size_t count)
 {
-    std::string bytes(4 * count, '\0');
+    std::string bytes(fw::WordSize * count, '\0');
     for (std::size_t i = 0; i < count; ++i)
-        fw::PutLE32(bytes.data() + 4 * i, first + static_cast<std::uint32_t>(i));
+        fw::PutLE32(bytes.data() + fw::WordSize * i, first + static_cast<std::uint32_t>(i));
     return bytes;
 }
 

@@ -1,4 +1,4 @@
-// What every one of the five programs does the same way, windows included: --version,
+// What every one of the six programs does the same way, windows included: --version,
 // --help, a usage error, and for the windows a start without a display.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@ const std::vector<TProgram>& Programs()
         {"sorvane", SORVANE_PROGRAM, true},
         {"sorvane-scan", SORVANE_SCAN_PROGRAM},
         {"diffdump", DIFFDUMP_PROGRAM},
+        {"adataview", ADATAVIEW_PROGRAM, true},
     };
     return programs;
 }

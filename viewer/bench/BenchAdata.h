@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 
+#include "adata/AdataFormat.h"
 #include "container/DIFFChunk.h"
 #include "framework/LittleEndian.h"
 
@@ -20,11 +21,11 @@ inline constexpr unsigned ChannelCount = 16;
 inline std::unique_ptr<diffchunks::TDIFFChunk> LargestAdataChunk()
 {
     auto chunk = diffchunks::TDIFFChunk::New();
-    chunk->SetTag("ADATA");
-    chunk->SetHeader("Ver", "100");
-    chunk->SetHeader("Range1", "10 V");
-    chunk->SetHeader("ScanCt", "$80000");  // 524,288 scans of 16 channels
-    chunk->Data.resize(4 * SampleCount);
+    chunk->SetTag(adata::AdataTag);
+    chunk->SetHeader(adata::VersionName, adata::VersionValue);
+    chunk->SetHeader(adata::RangeName(1), "10 V");
+    chunk->SetHeader(adata::ScanCountName, "$80000");  // 524,288 scans of 16 channels
+    chunk->Data.resize(fw::WordSize * SampleCount);
     std::uint32_t noise = 12345;
     for (std::size_t i = 0; i < SampleCount; ++i) {
         noise = noise * 1103515245u + 12345u;
@@ -32,7 +33,8 @@ inline std::unique_ptr<diffchunks::TDIFFChunk> LargestAdataChunk()
         const double phase = 2 * std::numbers::pi * static_cast<double>(i / ChannelCount) / (4096.0 * (channel + 1));
         const auto code = static_cast<std::int32_t>(24000 * std::sin(phase)) + static_cast<std::int32_t>(noise >> 21)
                           - 1024;
-        fw::PutLE32(chunk->Data.data() + 4 * i, (static_cast<std::uint32_t>(code) & 0xFFFFu) | 1u << 20 | channel << 24);
+        fw::PutLE32(chunk->Data.data() + fw::WordSize * i,
+                    adata::PackSample(static_cast<std::uint16_t>(code), 1, channel));
     }
     return chunk;
 }

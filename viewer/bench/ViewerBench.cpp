@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/gui/HeadlessApplication.h"
-#include "viewer/ChannelTraces.h"
+#include "viewer/AdataDocument.h"
 #include "viewer/PlotLayout.h"
 #include "viewer/WaveformPainter.h"
 #include "viewer/bench/BenchAdata.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "adata/testing/AdataFiles.h"
 #include "framework/testing/RunProgram.h"
 #include "framework/testing/TempFolder.h"
-#include "viewer/tests/AdataFiles.h"
 
 namespace adataview {
 
@@ -30,9 +30,9 @@ protected:
 
     fw::testing::TempFolder folder;
     const std::string small =
-        folder.Write("small.adata", testfiles::AdataFileBytes({{0, 1, 100}, {1, 7, -1}, {0, 1, -32768}}, "$2"));
+        folder.Write("small.adata", adata::testfiles::AdataFileBytes({{0, 1, 100}, {1, 7, -1}, {0, 1, -32768}}, "$2"));
     const std::string notAdata = folder.Write("group.adata", [] {
-        auto chunk = testfiles::AdataChunk("");
+        auto chunk = adata::testfiles::AdataChunk("");
         chunk->SetTag("GROUP");
         return chunk->SaveToString();
     }());

@@ -3,12 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "adata/testing/AdataFiles.h"
 #include "framework/testing/TempFolder.h"
-#include "viewer/tests/AdataFiles.h"
 
 namespace adataview {
 namespace {
 
+namespace testfiles = adata::testfiles;
 
 TEST(CsvExport, OneRowPerSampleInFileOrder)
 {

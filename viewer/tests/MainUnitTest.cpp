@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "adata/testing/AdataFiles.h"
 #include "framework/gui/Application.h"
 #include "framework/gui/FileNameText.h"
 #include "framework/gui/testing/DropEvents.h"
@@ -26,10 +27,11 @@
 #include "framework/testing/TempFolder.h"
 #include "viewer/LanesView.h"
 #include "viewer/PlotLayout.h"
-#include "viewer/tests/AdataFiles.h"
 
 namespace adataview {
 namespace {
+
+namespace testfiles = adata::testfiles;
 
 using fw::gui::FromFileNameBytes;
 using fw::testing::TempFolder;

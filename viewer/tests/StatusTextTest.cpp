@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "viewer/tests/AdataFiles.h"
+#include "adata/testing/AdataFiles.h"
 
 namespace adataview {
 namespace {
+
+namespace testfiles = adata::testfiles;
 
 using testfiles::Sample;
 using ::testing::ElementsAre;
@@ -44,7 +46,7 @@ TEST(StatusText, SummarisesTheFile)
     EXPECT_EQ(FileSummaryText(Document({}, "$0")), "0 scans, no samples");
 }
 
-TEST(ChannelTraces, OneTracePerChannelInChannelOrderBySampleNumber)
+TEST(AdataDocument, OneTracePerChannelInChannelOrderBySampleNumber)
 {
     const TAdataDocument document =
         Document({{200, 0, 5}, {2, 0, -1}, {200, 4, 6}, {2, 0, -2}, {40, 0, 9}, {2, 0, -3}}, "$3");

@@ -6,10 +6,12 @@
 #include <random>
 #include <vector>
 
-#include "viewer/tests/AdataFiles.h"
+#include "adata/testing/AdataFiles.h"
 
 namespace adataview {
 namespace {
+
+namespace testfiles = adata::testfiles;
 
 // A file of one channel holding these samples.
 TAdataDocument OneChannel(const std::vector<std::int16_t>& codes)

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "adata/testing/AdataFiles.h"
 #include "viewer/PlotLayout.h"
 #include "viewer/PngExport.h"
-#include "viewer/tests/AdataFiles.h"
 
 namespace adataview {
 namespace {
+
+namespace testfiles = adata::testfiles;
 
 using testfiles::Sample;
 

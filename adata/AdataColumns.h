@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "adata/AdataFormat.h"
 #include "container/DIFFChunk.h"
 #include "framework/Exception.h"
 #include "framework/LargeVector.h"
@@ -21,11 +22,6 @@ class EAdataError : public fw::Exception {
 public:
     using fw::Exception::Exception;
 };
-
-// Range codes take 4 bits of the packed word; the header names the texts of some of them.
-inline constexpr std::size_t RangeCodeCount = 16;
-// Channels take 8 bits of the packed word.
-inline constexpr std::size_t ChannelCount = 256;
 
 // What readers take from the header.
 struct TAdataHeader {
@@ -57,12 +53,6 @@ struct TAdataChannelColumns : TAdataHeader {
 
     std::size_t Size() const { return Codes.size(); }
 };
-
-// The sample bits as the signed 16-bit code they stand for.
-constexpr std::int16_t SignedCode(std::uint16_t sample)
-{
-    return static_cast<std::int16_t>(sample);
-}
 
 // Takes the chunk's words apart in one pass. EAdataError naming fileName when the chunk is
 // not tagged "ADATA", its data are not whole 4-byte words, or its "ScanCt" entry is missing

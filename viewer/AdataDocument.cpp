@@ -1,9 +1,9 @@
-#include "viewer/ChannelTraces.h"
+#include "viewer/AdataDocument.h"
 
 #include <algorithm>
 #include <future>
 
-#include "viewer/SecondThread.h"
+#include "adata/SecondThread.h"
 
 namespace adataview {
 

@@ -1,21 +1,15 @@
-#include "viewer/AdataColumns.h"
+#include "adata/AdataColumns.h"
 
-#include <charconv>
 #include <cstring>
 #include <future>
 
-#include "export_tool/RawWordLayout.h"
+#include "adata/ScanCountText.h"
+#include "adata/SecondThread.h"
 #include "framework/LittleEndian.h"
-#include "viewer/SecondThread.h"
 
 namespace adata {
 
 namespace {
-
-constexpr std::string_view AdataTag = "ADATA";
-constexpr std::string_view ScanCountName = "ScanCt";
-constexpr std::size_t WordSize = 4;
-constexpr std::size_t MaxCountDigits = 8;  // a 32-bit count
 
 std::string Quoted(std::string_view text)
 {
@@ -35,34 +29,9 @@ const std::string* FirstHeaderValue(const diffchunks::TDIFFChunk& chunk, std::st
     return nullptr;
 }
 
-// "$" and hexadecimal digits of either case, as the conversion writes the count ("$1A").
-std::optional<std::uint32_t> ParseScanCount(std::string_view text)
+TPackedFields WordAt(const char* words, std::size_t row)
 {
-    if (text.size() < 2 || text.size() > 1 + MaxCountDigits || text.front() != '$')
-        return std::nullopt;
-    std::uint32_t count = 0;
-    const char* first = text.data() + 1;
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(first, last, count, 16);
-    if (error != std::errc() || end != last)
-        return std::nullopt;
-    return count;
-}
-
-static_assert(ChannelCount == rawlog::PackedChannelMask + 1);
-
-struct TWordFields {
-    std::uint16_t Sample;
-    std::uint8_t RangeCode;
-    std::uint8_t Channel;
-};
-
-TWordFields WordAt(const char* words, std::size_t row)
-{
-    const std::uint32_t word = fw::GetLE32(words + row * WordSize);
-    return {static_cast<std::uint16_t>(word & rawlog::SampleMask),
-            static_cast<std::uint8_t>((word >> rawlog::PackedRangeShift) & rawlog::PackedRangeMask),
-            static_cast<std::uint8_t>((word >> rawlog::PackedChannelShift) & rawlog::PackedChannelMask)};
+    return UnpackSample(fw::GetLE32(words + row * fw::WordSize));
 }
 
 using TChannelCounts = std::array<std::size_t, ChannelCount>;
@@ -81,7 +50,7 @@ class TChannelStages {
 public:
     explicit TChannelStages(const TPlaces& places) : nextCode_(places.Codes), nextRange_(places.RangeCodes) {}
 
-    void Add(const TWordFields& fields)
+    void Add(const TPackedFields& fields)
     {
         const std::uint8_t channel = fields.Channel;
         const std::size_t at = filled_[channel];
@@ -142,13 +111,13 @@ TAdataHeader ReadHeader(const diffchunks::TDIFFChunk& chunk, std::string_view fi
     if (chunk.Tag != AdataTag)
         throw NotAdata(std::string(fileName) + " holds a chunk tagged " + Quoted(chunk.Tag) + " where "
                        + Quoted(AdataTag) + " was expected");
-    if (chunk.Data.size() % WordSize != 0)
+    if (chunk.Data.size() % fw::WordSize != 0)
         throw NotAdata("the data of " + std::string(fileName) + " are " + std::to_string(chunk.Data.size())
                        + " bytes long, not a whole number of 4-byte sample words");
     const std::string* scanCount = FirstHeaderValue(chunk, ScanCountName);
     if (scanCount == nullptr)
         throw NotAdata(std::string(fileName) + " has no " + Quoted(ScanCountName) + " header entry");
-    const std::optional<std::uint32_t> scans = ParseScanCount(*scanCount);
+    const std::optional<std::uint32_t> scans = ParseScanCountText(*scanCount);
     if (!scans)
         throw NotAdata("the " + Quoted(ScanCountName) + " value " + Quoted(*scanCount) + " of "
                        + std::string(fileName) + " is not \"$\" followed by 1 to 8 hexadecimal digits");
@@ -156,7 +125,7 @@ TAdataHeader ReadHeader(const diffchunks::TDIFFChunk& chunk, std::string_view fi
     TAdataHeader header;
     header.ScanCount = *scans;
     for (std::size_t code = 0; code < RangeCodeCount; ++code)
-        if (const std::string* text = FirstHeaderValue(chunk, "Range" + std::to_string(code)))
+        if (const std::string* text = FirstHeaderValue(chunk, RangeName(code)))
             header.RangeTexts[code] = *text;
     return header;
 }
@@ -167,7 +136,7 @@ TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_
 {
     TAdataColumns columns;
     static_cast<TAdataHeader&>(columns) = ReadHeader(chunk, fileName);
-    const std::size_t count = chunk.Data.size() / WordSize;
+    const std::size_t count = chunk.Data.size() / fw::WordSize;
     columns.Samples.resize(count);
     columns.RangeCodes.resize(count);
     columns.Channels.resize(count);
@@ -181,7 +150,7 @@ TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_
     std::uint8_t* const channels = columns.Channels.data();
     std::uint32_t* const sampleNumbers = columns.SampleNumbers.data();
     for (std::size_t row = 0; row < count; ++row) {
-        const TWordFields fields = WordAt(words, row);
+        const TPackedFields fields = WordAt(words, row);
         samples[row] = fields.Sample;
         rangeCodes[row] = fields.RangeCode;
         channels[row] = fields.Channel;
@@ -194,7 +163,7 @@ TAdataChannelColumns ReadAdataChannelColumns(const diffchunks::TDIFFChunk& chunk
 {
     TAdataChannelColumns columns;
     static_cast<TAdataHeader&>(columns) = ReadHeader(chunk, fileName);
-    const std::size_t count = chunk.Data.size() / WordSize;
+    const std::size_t count = chunk.Data.size() / fw::WordSize;
     const char* words = chunk.Data.data();
     // The words in two halves, placed at once on two threads when there are many: each
     // channel's samples from the second half follow its samples from the first.

@@ -1,5 +1,5 @@
 #pragma once
-// Small ADATA chunks for the viewer's tests, built from packed sample words.
+// Small ADATA chunks for the tests of their readers, built from packed sample words.
 
 #include <cstdint>
 #include <memory>
@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "adata/AdataFormat.h"
 #include "container/DIFFChunk.h"
 #include "framework/LittleEndian.h"
 
-namespace adataview::testfiles {
+namespace adata::testfiles {
 
 struct Sample {
     unsigned Channel;
@@ -20,14 +21,14 @@ struct Sample {
 
 inline std::uint32_t PackedWord(const Sample& sample)
 {
-    return (static_cast<std::uint32_t>(sample.Code) & 0xFFFFu) | sample.Range << 20 | sample.Channel << 24;
+    return PackSample(static_cast<std::uint16_t>(sample.Code), sample.Range, sample.Channel);
 }
 
 inline std::string WordBytes(const std::vector<std::uint32_t>& words)
 {
-    std::string bytes(words.size() * 4, '\0');
+    std::string bytes(words.size() * fw::WordSize, '\0');
     for (std::size_t i = 0; i < words.size(); ++i)
-        fw::PutLE32(bytes.data() + 4 * i, words[i]);
+        fw::PutLE32(bytes.data() + fw::WordSize * i, words[i]);
     return bytes;
 }
 
@@ -52,10 +53,10 @@ inline std::unique_ptr<diffchunks::TDIFFChunk> AdataChunk(std::string data, cons
                                                           const Headers& headers = KestrelHeaders)
 {
     auto chunk = diffchunks::TDIFFChunk::New();
-    chunk->SetTag("ADATA");
+    chunk->SetTag(AdataTag);
     for (const auto& [name, value] : headers)
         chunk->AddHeader(name, value);
-    chunk->AddHeader("ScanCt", scanCount);
+    chunk->AddHeader(ScanCountName, scanCount);
     chunk->Data = std::move(data);
     return chunk;
 }
@@ -65,4 +66,4 @@ inline std::string AdataFileBytes(const std::vector<Sample>& samples, const std:
     return AdataChunk(SampleBytes(samples), scanCount)->SaveToString();
 }
 
-}  // namespace adataview::testfiles
+}  // namespace adata::testfiles

@@ -1,24 +1,23 @@
-// Fuzz target of the viewer's reading: whatever the chunk reader accepts is read into
-// columns or refused with EAdataError; what is read goes through the traces (read by channel,
-// which must hold the same rows), their pyramids, the shapes of a few views and the CSV text,
-// and stays consistent with itself. Then the picture: six bytes after the chunk, when there
-// are, give its width and height (16-bit little-endian each, 1 to 16,384) and a lane count
-// and first lane; a layout of that many lanes keeps every lane it shows inside its plot, and
-// the document's dense traces, drawn into pixels of exactly that size, stay in the lanes
-// shown (AddressSanitizer sees a write past the pixels).
+// Fuzz target of the viewer over adata's reading: whatever the chunk reader accepts and adata
+// reads into columns goes through the traces (read by channel, which must hold the same rows),
+// their pyramids, the shapes of a few views and the CSV text, and stays consistent with
+// itself. Then the picture: six bytes after the chunk, when there are, give its width and
+// height (16-bit little-endian each, 1 to 16,384) and a lane count and first lane; a layout
+// of that many lanes keeps every lane it shows inside its plot, and the document's dense
+// traces, drawn into pixels of exactly that size, stay in the lanes shown (AddressSanitizer
+// sees a write past the pixels).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "container/DIFFChunks.h"
+#include "adata/testing/FuzzInputs.h"
 #include "container/DIFFFormat.h"
 #include "framework/LittleEndian.h"
-#include "viewer/ChannelTraces.h"
+#include "viewer/AdataDocument.h"
 #include "viewer/CsvExport.h"
 #include "viewer/DenseTrace.h"
 #include "viewer/PlotLayout.h"
@@ -26,11 +25,7 @@
 
 namespace {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using adata::testfiles::Require;
 
 constexpr int MaxSide = 16384;
 constexpr std::int64_t MaxPixels = 1 << 18;  // keeps each run quick; the sides still reach MaxSide
@@ -74,19 +69,14 @@ void CheckPicture(const adataview::TAdataDocument& document, int width, int heig
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::unique_ptr<diffchunks::TDIFFChunk> chunk;
-    try {
-        chunk = diffchunks::TDIFFChunk::CreateFromString(std::string_view(reinterpret_cast<const char*>(data), size));
-    } catch (const diffchunks::EDIFFBufferError&) {
+    const auto chunk = adata::testfiles::FuzzChunk(data, size);
+    if (!chunk)
         return 0;
-    }
-    adata::TAdataColumns columns;
-    try {
-        columns = adata::ReadAdataColumns(*chunk, "fuzz.adata");
-    } catch (const adata::EAdataError&) {
+    const std::optional<adata::TAdataColumns> read = adata::testfiles::FuzzColumns(*chunk);
+    if (!read)
         return 0;
-    }
-    Require(columns.Size() * 4 == chunk->Data.size());
+    const adata::TAdataColumns& columns = *read;
+    Require(columns.Size() * fw::WordSize == chunk->Data.size());
 
     const adataview::TAdataDocument document =
         adataview::TAdataDocument("fuzz.adata", adata::ReadAdataChannelColumns(*chunk, "fuzz.adata"));
@@ -120,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(total == columns.Size());
 
     // The chunk's own bytes end where its head says; the picture's are behind them.
-    const std::size_t chunkSize = diffchunks::ChunkHeadSize + fw::GetLE32(data + 4);
+    const std::size_t chunkSize = diffchunks::ChunkHeadSize + fw::GetLE32(data + fw::WordSize);
     if (size - chunkSize >= 6) {
         const std::uint8_t* picture = data + chunkSize;
         const int width = static_cast<int>((picture[0] | picture[1] << 8) % MaxSide) + 1;

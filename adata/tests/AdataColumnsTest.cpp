@@ -1,4 +1,4 @@
-#include "viewer/AdataColumns.h"
+#include "adata/AdataColumns.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,16 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "adata/testing/AdataFiles.h"
 #include "container/DIFFErrors.h"
 #include "framework/testing/TempFolder.h"
-#include "viewer/tests/AdataFiles.h"
 
-namespace adataview {
+namespace adata {
 namespace {
 
-using adata::EAdataError;
-using adata::ReadAdataColumns;
-using adata::TAdataColumns;
 using testfiles::AdataChunk;
 using testfiles::Sample;
 using testfiles::SampleBytes;
@@ -215,4 +212,4 @@ TEST(LoadAdataColumns, ReadsAFileAndPassesTheReadersErrorsOn)
 }
 
 }  // namespace
-}  // namespace adataview
+}  // namespace adata

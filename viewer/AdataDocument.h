@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "adata/AdataColumns.h"
 #include "framework/LargeVector.h"
-#include "viewer/AdataColumns.h"
 #include "viewer/MinMaxPyramid.h"
 
 namespace adataview {
