@@ -46,6 +46,8 @@ BrandingText "${PRODUCT} ${VERSION}"
 !define MUI_ICON "${ICONS}/ambrel.ico"
 !define MUI_UNICON "${ICONS}/ambrel.ico"
 !define MUI_ABORTWARNING
+; The components' names in full, their descriptions below them.
+!define MUI_COMPONENTSPAGE_SMALLDESC
 !define MUI_WELCOMEPAGE_TEXT "Setup will install ${PRODUCT} ${VERSION} for every user of this computer: the windows Ambrel, Sorvane and the ADATA Viewer, and the command-line programs ambrel-convert, sorvane-scan and diffdump.$\r$\n$\r$\nAn installed earlier version is replaced.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
