@@ -27,7 +27,8 @@ fuzz-smoke:
 	scripts/fuzz 30
 
 # The Windows programs, cross-built with mingw-w64; their tests run under wine, and the
-# programs are compared with the Linux ones (built by the release preset) on the same inputs.
+# programs are compared with the Linux ones (built by the release preset) on the same inputs;
+# the setup program is installed, upgraded and removed in a wine prefix of its own.
 test-windows:
 	@scripts/bootstrap windows
 	scripts/test-windows

@@ -5,7 +5,8 @@
 # packages ambrel-sorvane, libdiffchunks-dev and python3-diffchunks.
 
 # A Windows build installs its programs, the README and the licence side by side, and packs
-# them in a zip. Each program is linked statically and needs no DLL beside it.
+# them in a zip and, with the windows built, in a setup program. Each program is linked
+# statically and needs no DLL beside it.
 if(WIN32)
   foreach(program ambrel ambrel-convert sorvane sorvane-scan diffdump adataview)
     if(TARGET ${program})
@@ -18,6 +19,9 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
   include(CPack)
+  if(TARGET adataview)
+    include(WindowsSetup)
+  endif()
   return()
 endif()
 
