@@ -38,8 +38,8 @@ using TChannelCounts = std::array<std::size_t, ChannelCount>;
 
 // Where each channel's next code and range code go.
 struct TPlaces {
-    std::array<std::int16_t*, ChannelCount> Codes {};
-    std::array<std::uint8_t*, ChannelCount> RangeCodes {};
+    std::array<std::int16_t*, ChannelCount> Codes{};
+    std::array<std::uint8_t*, ChannelCount> RangeCodes{};
 };
 
 // Each channel's samples gather in a small stage of their own and go to the columns a stage at
@@ -82,16 +82,16 @@ private:
         filled_[channel] = 0;
     }
 
-    std::array<std::int16_t*, ChannelCount> nextCode_ {};
-    std::array<std::uint8_t*, ChannelCount> nextRange_ {};
-    std::array<std::array<std::int16_t, StageSize>, ChannelCount> codes_ {};
-    std::array<std::array<std::uint8_t, StageSize>, ChannelCount> ranges_ {};
-    std::array<std::uint8_t, ChannelCount> filled_ {};
+    std::array<std::int16_t*, ChannelCount> nextCode_{};
+    std::array<std::uint8_t*, ChannelCount> nextRange_{};
+    std::array<std::array<std::int16_t, StageSize>, ChannelCount> codes_{};
+    std::array<std::array<std::uint8_t, StageSize>, ChannelCount> ranges_{};
+    std::array<std::uint8_t, ChannelCount> filled_{};
 };
 
 TChannelCounts CountChannels(const char* words, std::size_t first, std::size_t last)
 {
-    TChannelCounts counts {};
+    TChannelCounts counts{};
     for (std::size_t row = first; row < last; ++row)
         ++counts[WordAt(words, row).Channel];
     return counts;
@@ -119,8 +119,8 @@ TAdataHeader ReadHeader(const diffchunks::TDIFFChunk& chunk, std::string_view fi
         throw NotAdata(std::string(fileName) + " has no " + Quoted(ScanCountName) + " header entry");
     const std::optional<std::uint32_t> scans = ParseScanCountText(*scanCount);
     if (!scans)
-        throw NotAdata("the " + Quoted(ScanCountName) + " value " + Quoted(*scanCount) + " of "
-                       + std::string(fileName) + " is not \"$\" followed by 1 to 8 hexadecimal digits");
+        throw NotAdata("the " + Quoted(ScanCountName) + " value " + Quoted(*scanCount) + " of " + std::string(fileName)
+                       + " is not \"$\" followed by 1 to 8 hexadecimal digits");
 
     TAdataHeader header;
     header.ScanCount = *scans;
@@ -141,7 +141,7 @@ TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_
     columns.RangeCodes.resize(count);
     columns.Channels.resize(count);
     columns.SampleNumbers.resize(count);
-    std::array<std::uint32_t, ChannelCount> nextNumber {};
+    std::array<std::uint32_t, ChannelCount> nextNumber{};
     const char* words = chunk.Data.data();
     // Through local pointers: the byte stores could otherwise alias the columns' own
     // pointers, which the compiler would then reload on every row.

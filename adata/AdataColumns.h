@@ -49,7 +49,7 @@ struct TAdataColumns : TAdataHeader {
 struct TAdataChannelColumns : TAdataHeader {
     fw::TLargeVector<std::int16_t> Codes;  // the signed codes
     fw::TLargeVector<std::uint8_t> RangeCodes;
-    std::array<std::size_t, ChannelCount> Counts {};  // samples by channel
+    std::array<std::size_t, ChannelCount> Counts{};  // samples by channel
 
     std::size_t Size() const { return Codes.size(); }
 };

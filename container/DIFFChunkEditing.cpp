@@ -70,8 +70,8 @@ std::int32_t TDIFFChunk::AddHeader(std::string_view name, std::string_view value
 
 THeaderEntry* TDIFFChunk::FindHeader(std::string_view name)
 {
-    const auto found = std::find_if(Headers.begin(), Headers.end(),
-                                    [name](const THeaderEntry& entry) { return entry.Name == name; });
+    const auto found =
+        std::find_if(Headers.begin(), Headers.end(), [name](const THeaderEntry& entry) { return entry.Name == name; });
     return found == Headers.end() ? nullptr : &*found;
 }
 

@@ -65,8 +65,7 @@ std::size_t ClaimedChunkSize(fw::TStream& stream, std::int64_t start)
     stream.ReadBuffer(head, ChunkHeadSize);
     const std::uint32_t payloadLength = fw::GetLE32(head + fw::WordSize);
     if (payloadLength > available - ChunkHeadSize)
-        throw PayloadLengthError(payloadLength, available - ChunkHeadSize,
-                                 UnpackChunkWord(fw::GetLE32(head)).Tag);
+        throw PayloadLengthError(payloadLength, available - ChunkHeadSize, UnpackChunkWord(fw::GetLE32(head)).Tag);
     return ChunkHeadSize + payloadLength;
 }
 
@@ -140,7 +139,7 @@ THeaderEntries ReadHeaderBlock(TByteCursor& payload, std::string_view tag)
 struct TOpenChunk {
     TChunkWordFields Word;
     THeaderEntries Headers;
-    TDIFFChunks Children;  // read so far
+    TDIFFChunks Children;                       // read so far
     TByteCursor ChunkList{std::string_view()};  // the unread rest of the chunk-list body
     std::uint32_t ChildrenLeft = 0;
     std::string_view Data;

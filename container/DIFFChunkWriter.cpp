@@ -87,8 +87,8 @@ std::uint64_t ChunkListBlockSize(const std::vector<std::string>& children)
 
 EDIFFError SaveNestingDepthError(std::string_view tag)
 {
-    return EDIFFError("Chunks are nested deeper than " + std::to_string(MaxNestingDepth) +
-                      " levels. (During save of " + std::string(tag) + " chunk.)");
+    return EDIFFError("Chunks are nested deeper than " + std::to_string(MaxNestingDepth) + " levels. (During save of "
+                      + std::string(tag) + " chunk.)");
 }
 
 // The bytes of chunk, with its children's bytes given, as if its data were dataSize bytes;
@@ -103,8 +103,8 @@ std::string ChunkBytes(const TDIFFChunk& chunk, const std::vector<std::string>& 
     // Every length inside the payload is smaller than the payload's own, so this one test
     // keeps them all in their 32-bit words.
     if (payloadLength > MaxPayloadLength)
-        throw EDIFFError("Payload of " + std::to_string(payloadLength) +
-                         " bytes is more than a DIFF chunk can hold. (During save of " + chunk.Tag + " chunk.)");
+        throw EDIFFError("Payload of " + std::to_string(payloadLength)
+                         + " bytes is more than a DIFF chunk can hold. (During save of " + chunk.Tag + " chunk.)");
 
     // One allocation of the exact size, backed by huge pages when large (faulting in a 32 MiB
     // result page by page costs more than copying into it); the data is copied once, into it.

@@ -7,12 +7,12 @@
 
 namespace diffchunks {
 
-inline constexpr std::size_t TagLength = 5;          // bytes of a tag, always exactly
-inline constexpr std::size_t ChunkHeadSize = 8;      // chunk word + payload length
-inline constexpr std::size_t BlockHeadSize = 8;      // block length + entry or child count
-inline constexpr std::size_t MinEntrySize = 8;       // name length + value length, both empty
-inline constexpr std::size_t MinChunkSize = 8;       // a chunk with an empty payload
-inline constexpr std::size_t NestingLevelSize = 16;  // chunk head + chunk-list block head
+inline constexpr std::size_t TagLength = 5;                    // bytes of a tag, always exactly
+inline constexpr std::size_t ChunkHeadSize = 8;                // chunk word + payload length
+inline constexpr std::size_t BlockHeadSize = 8;                // block length + entry or child count
+inline constexpr std::size_t MinEntrySize = 8;                 // name length + value length, both empty
+inline constexpr std::size_t MinChunkSize = 8;                 // a chunk with an empty payload
+inline constexpr std::size_t NestingLevelSize = 16;            // chunk head + chunk-list block head
 inline constexpr std::uint64_t MaxPayloadLength = 0xFFFFFFFF;  // what the length word can say
 
 // Chunks nested deeper than this are refused by the reader, and so by the writer, as what it

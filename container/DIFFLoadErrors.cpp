@@ -20,24 +20,23 @@ EDIFFBufferError DuringLoad(std::string message, std::string_view tag)
 EDIFFBufferError ClaimedError(std::string_view field, std::uint64_t claimed, std::uint64_t available,
                               std::string_view where, std::string_view tag)
 {
-    return DuringLoad("Claimed " + std::string(field) + " was " + std::to_string(claimed) +
-                          " bytes, but only " + std::to_string(available) + " bytes were available" +
-                          std::string(where) + ".",
+    return DuringLoad("Claimed " + std::string(field) + " was " + std::to_string(claimed) + " bytes, but only "
+                          + std::to_string(available) + " bytes were available" + std::string(where) + ".",
                       tag);
 }
 
 EDIFFBufferError MissingBlockError(std::string_view block, std::uint32_t available, std::string_view tag)
 {
-    return DuringLoad("Chunk claimed to have " + std::string(block) + ", but only " +
-                          std::to_string(available) + " bytes were available.",
+    return DuringLoad("Chunk claimed to have " + std::string(block) + ", but only " + std::to_string(available)
+                          + " bytes were available.",
                       tag);
 }
 
 EDIFFBufferError WordError(std::string_view field, std::uint32_t available, std::string_view where,
                            std::string_view tag)
 {
-    return DuringLoad(std::string(field) + " needs " + std::to_string(fw::WordSize) + " bytes, but only " +
-                          std::to_string(available) + " bytes were available" + std::string(where) + ".",
+    return DuringLoad(std::string(field) + " needs " + std::to_string(fw::WordSize) + " bytes, but only "
+                          + std::to_string(available) + " bytes were available" + std::string(where) + ".",
                       tag);
 }
 
@@ -45,8 +44,7 @@ EDIFFBufferError WordError(std::string_view field, std::uint32_t available, std:
 
 EDIFFBufferError ShortChunkError(std::uint64_t available)
 {
-    return EDIFFBufferError("Error loading DIFF chunk: only " + std::to_string(available) +
-                            " bytes were available.");
+    return EDIFFBufferError("Error loading DIFF chunk: only " + std::to_string(available) + " bytes were available.");
 }
 
 EDIFFBufferError PayloadLengthError(std::uint32_t claimed, std::uint64_t available, std::string_view tag)
@@ -111,8 +109,8 @@ EDIFFBufferError NestingDepthError(std::string_view tag)
 
 EDIFFBufferError StreamPositionError(std::int64_t position, std::int64_t size)
 {
-    return EDIFFBufferError("Error loading DIFF chunk: stream position " + std::to_string(position) +
-                            " lies outside the stream's " + std::to_string(size) + " bytes.");
+    return EDIFFBufferError("Error loading DIFF chunk: stream position " + std::to_string(position)
+                            + " lies outside the stream's " + std::to_string(size) + " bytes.");
 }
 
 }  // namespace diffchunks

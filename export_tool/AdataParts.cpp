@@ -6,8 +6,7 @@
 
 namespace rawlog {
 
-TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChannelRule rule,
-               std::uint32_t wordLimit)
+TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChannelRule rule, std::uint32_t wordLimit)
 {
     TPart part;
     part.Start = start;
@@ -24,26 +23,26 @@ TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChanne
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(BlockWords, log.WordCount() - raw));
         const char* block = log.Read(raw, n);
         bool full = false;
-        const std::size_t used = ForEachSample(
-            block, n, layout, rule, emitted, [&](std::size_t i, std::uint16_t, std::uint32_t, std::uint32_t channel) {
-                const std::uint16_t bit = ScanChannelBit(channel);
-                const bool closesScan = (channels & bit) != 0;
-                if (emittedInPart == wordLimit) {
-                    full = true;
-                    nextClosesScan = closesScan;
-                    return false;
-                }
-                if (closesScan) {
-                    ++scans;
-                    channels = bit;
-                    scanStart = {raw + i, emitted};
-                    emittedBeforeScan = emittedInPart;
-                } else {
-                    channels |= bit;
-                }
-                ++emittedInPart;
-                return true;
-            });
+        const std::size_t used = ForEachSample(block, n, layout, rule, emitted,
+                                               [&](std::size_t i, std::uint16_t, std::uint32_t, std::uint32_t channel) {
+                                                   const std::uint16_t bit = ScanChannelBit(channel);
+                                                   const bool closesScan = (channels & bit) != 0;
+                                                   if (emittedInPart == wordLimit) {
+                                                       full = true;
+                                                       nextClosesScan = closesScan;
+                                                       return false;
+                                                   }
+                                                   if (closesScan) {
+                                                       ++scans;
+                                                       channels = bit;
+                                                       scanStart = {raw + i, emitted};
+                                                       emittedBeforeScan = emittedInPart;
+                                                   } else {
+                                                       channels |= bit;
+                                                   }
+                                                   ++emittedInPart;
+                                                   return true;
+                                               });
         if (full) {
             if (nextClosesScan || emittedBeforeScan == 0) {
                 // At a scan's end, or inside a scan that fills the whole file.

@@ -22,14 +22,13 @@ struct TPartStart {
 struct TPart {
     TPartStart Start;
     std::uint32_t EmittedCount = 0;  // its packed words
-    std::uint32_t ScanCount = 0;  // its own scans, counted as if its words were a log alone
+    std::uint32_t ScanCount = 0;     // its own scans, counted as if its words were a log alone
     std::optional<TPartStart> Next;  // where the next file begins; none for the last
 };
 
 // The file of at most wordLimit packed words that begins at start: reads the log from there
 // until that file is full or the words run out.
-TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChannelRule rule,
-               std::uint32_t wordLimit);
+TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChannelRule rule, std::uint32_t wordLimit);
 
 // The name of the index-th file (from 1) of a log whose first file is firstFileName: the
 // first file keeps it, the others put ".2", ".3", ... before its extension.

@@ -41,8 +41,8 @@ public:
         if (!identity)
             return;
         if (const auto earlier = writtenFrom_.find(*identity); earlier != writtenFrom_.end())
-            throw fw::Exception("Not converting " + source + ": its output " + output + " was written from " +
-                                earlier->second + " in this run");
+            throw fw::Exception("Not converting " + source + ": its output " + output + " was written from "
+                                + earlier->second + " in this run");
     }
     void Add(const std::string& source, const std::string& output)
     {
@@ -61,8 +61,8 @@ void RefuseSourceAsDerivedOutput(const std::string& source, const std::string& o
 {
     const auto identity = fw::IdentifyFile(source);
     if (identity && identity == fw::IdentifyFile(output))
-        throw fw::Exception("Not converting " + source + ": its output " + output +
-                            " is the source itself; name the output with --output to convert it in place");
+        throw fw::Exception("Not converting " + source + ": its output " + output
+                            + " is the source itself; name the output with --output to convert it in place");
 }
 
 // With --no-clobber: a file the conversion of a source would replace exists, and the source
@@ -79,11 +79,11 @@ private:
 
 // Each line goes out as soon as its file is done, so a killed run's log names every file it
 // wrote or removed.
-void PrintFileWritten(std::ostream& out, const std::string& source, const std::string& output,
-                      std::uint64_t words, std::uint64_t scans)
+void PrintFileWritten(std::ostream& out, const std::string& source, const std::string& output, std::uint64_t words,
+                      std::uint64_t scans)
 {
-    fw::PrintNow(out, source + " -> " + output + ": " + std::to_string(words) + " words, " + std::to_string(scans) +
-                          " scans\n");
+    fw::PrintNow(
+        out, source + " -> " + output + ": " + std::to_string(words) + " words, " + std::to_string(scans) + " scans\n");
 }
 
 void PrintFileRemoved(std::ostream& out, const std::string& source, const std::string& removed)

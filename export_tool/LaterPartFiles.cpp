@@ -13,7 +13,9 @@
 namespace rawlog {
 
 TLaterPartFiles::TLaterPartFiles(std::string sourceFileName, std::string firstFileName, TCheck check)
-    : sourceFileName_(std::move(sourceFileName)), firstFileName_(std::move(firstFileName)), check_(std::move(check))
+    : sourceFileName_(std::move(sourceFileName)),
+      firstFileName_(std::move(firstFileName)),
+      check_(std::move(check))
 {
     for (unsigned index = 2;; ++index) {
         const std::string fileName = PartFileName(firstFileName_, index);
@@ -38,12 +40,11 @@ void TLaterPartFiles::Check(const std::string& fileName) const
         }
     }
     if (!isAdata)
-        throw fw::Exception("Not converting " + sourceFileName_ + ": " + fileName +
-                            " is named as a later part but is not an ADATA file");
+        throw fw::Exception("Not converting " + sourceFileName_ + ": " + fileName
+                            + " is named as a later part but is not an ADATA file");
 }
 
-void TLaterPartFiles::MakeRoom(unsigned partCount,
-                               const std::function<void(const std::string&, bool)>& onRemoved) const
+void TLaterPartFiles::MakeRoom(unsigned partCount, const std::function<void(const std::string&, bool)>& onRemoved) const
 {
     struct TFound {
         std::string FileName;

@@ -149,14 +149,14 @@ TForm1::TForm1()
     OpenEm.Title = QStringLiteral("Open Log File\u2026");
     OpenEm.Filter = QStringLiteral("Log Binaries(*.bin)|*.bin|All Files(*.*)|*.*");
     OpenEm.DefaultExt = QStringLiteral("bin");
-    OpenEm.Options = fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist | fw::gui::ofFileMustExist
-                     | fw::gui::ofEnableSizing;
+    OpenEm.Options =
+        fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist | fw::gui::ofFileMustExist | fw::gui::ofEnableSizing;
 
     SaveEm.Title = QStringLiteral("Save Analog DIFF Data File\u2026");
     SaveEm.Filter = QStringLiteral("Analog DIFF Data Files(*.adata)|*.adata|All Files(*.*)|*.*");
     SaveEm.DefaultExt = QStringLiteral("adata");
     SaveEm.Options = fw::gui::ofOverwritePrompt | fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist
-                     | fw::gui::ofNoReadOnlyReturn | fw::gui::ofEnableSizing;
+        | fw::gui::ofNoReadOnlyReturn | fw::gui::ofEnableSizing;
 }
 
 void TForm1::FormCreate()
@@ -165,9 +165,8 @@ void TForm1::FormCreate()
     ApplyMessageFont(messageFont, fw::gui::DesktopMessageFont(), logicalDpiY());
     setFont(messageFont);
 
-    new fw::gui::TFileDropTarget(*this, [this](const QStringList& fileNames) {
-        Guard([this, &fileNames] { WMDropFiles(fileNames); });
-    });
+    new fw::gui::TFileDropTarget(
+        *this, [this](const QStringList& fileNames) { Guard([this, &fileNames] { WMDropFiles(fileNames); }); });
 
     LogMemo->setPlainText(InstructionText);
 }
@@ -206,12 +205,14 @@ void TForm1::ConvertButtonClick()
     if (item < 0)
         return;
     const fw::gui::TBusyCursor busy;
-    const rawlog::TConversionSummary summary = rawlog::ConvertRawLog(
-        source, rawlog::SourceDevices[static_cast<std::size_t>(item)].Device, fw::gui::ToFileNameBytes(SaveEm.FileName));
+    const rawlog::TConversionSummary summary =
+        rawlog::ConvertRawLog(source, rawlog::SourceDevices[static_cast<std::size_t>(item)].Device,
+                              fw::gui::ToFileNameBytes(SaveEm.FileName));
     // Data that was not converted must not go unmentioned; the memo is the window's one place
     // to say so.
     if (summary.WordsLeftOut != 0)
-        LogMemo->appendPlainText(fw::gui::FromFileNameBytes(rawlog::WordsLeftOutNote(source, summary.WordsLeftOut)) + '.');
+        LogMemo->appendPlainText(fw::gui::FromFileNameBytes(rawlog::WordsLeftOutNote(source, summary.WordsLeftOut))
+                                 + '.');
 }
 
 int TForm1::SourceDeviceIndex() const

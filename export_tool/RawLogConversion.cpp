@@ -25,16 +25,15 @@ namespace {
 
 // The words past the limit exist nowhere but in the source, so a conversion that leaves any
 // out must not replace the source itself, under whatever name it is given as the output.
-void RefuseToLoseWords(const std::string& sourceFileName, const std::string& outputFileName,
-                       std::uint64_t wordsLeftOut)
+void RefuseToLoseWords(const std::string& sourceFileName, const std::string& outputFileName, std::uint64_t wordsLeftOut)
 {
     if (wordsLeftOut == 0)
         return;
     const auto source = fw::IdentifyFile(sourceFileName);
     if (source && source == fw::IdentifyFile(outputFileName))
-        throw fw::Exception("Cannot replace the source " + sourceFileName + " with its conversion: the " +
-                            std::to_string(wordsLeftOut) + " words past the first " + std::to_string(MaxWords) +
-                            " would be lost");
+        throw fw::Exception("Cannot replace the source " + sourceFileName + " with its conversion: the "
+                            + std::to_string(wordsLeftOut) + " words past the first " + std::to_string(MaxWords)
+                            + " would be lost");
 }
 
 // The channel high-bit probe over the log's first words, read block by block until it is
@@ -236,8 +235,8 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
 
 std::string WordsLeftOutNote(const std::string& sourceFileName, std::uint64_t wordsLeftOut)
 {
-    return sourceFileName + ": only the first " + std::to_string(MaxWords) + " words were converted; " +
-           std::to_string(wordsLeftOut) + " words were left out";
+    return sourceFileName + ": only the first " + std::to_string(MaxWords) + " words were converted; "
+        + std::to_string(wordsLeftOut) + " words were left out";
 }
 
 }  // namespace rawlog

@@ -26,7 +26,8 @@ char* TRawLogReader::Read(std::uint64_t first, std::size_t count)
     if (beforeEachRead_)
         beforeEachRead_();
     if (block_.size() < fw::WordSize * count)
-        fw::ResizeLargeBuffer(block_, fw::WordSize * std::max<std::size_t>(count, std::min<std::uint64_t>(wordCount_, BlockWords)));
+        fw::ResizeLargeBuffer(
+            block_, fw::WordSize * std::max<std::size_t>(count, std::min<std::uint64_t>(wordCount_, BlockWords)));
     stream_.SetPosition(static_cast<std::int64_t>(fw::WordSize * first));
     stream_.ReadBuffer(block_.data(), fw::WordSize * count);
     return block_.data();

@@ -6,8 +6,7 @@
 
 namespace rawlog {
 
-void EmitSample(TConversionState& state, std::uint16_t sample, std::uint32_t rangeCode,
-                std::uint32_t channel)
+void EmitSample(TConversionState& state, std::uint16_t sample, std::uint32_t rangeCode, std::uint32_t channel)
 {
     fw::PutLE32(state.Buffer + fw::WordSize * state.EmittedCount, adata::PackSample(sample, rangeCode, channel));
     ++state.EmittedCount;

@@ -40,8 +40,7 @@ constexpr std::uint16_t ScanChannelBit(std::uint32_t channel)
 // Writes one packed word at the write position and counts it into the scans: a channel that
 // the current scan already holds closes that scan and opens the next one. Channels that own
 // no bit neither close nor join a scan.
-void EmitSample(TConversionState& state, std::uint16_t sample, std::uint32_t rangeCode,
-                std::uint32_t channel);
+void EmitSample(TConversionState& state, std::uint16_t sample, std::uint32_t rangeCode, std::uint32_t channel);
 
 // Whether a Tamsin recording sets the channel high bit: true as soon as one of the first n
 // words without the skip bit has it, false after ProbeWordLimit such words without it.

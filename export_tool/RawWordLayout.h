@@ -35,7 +35,7 @@ inline constexpr std::uint32_t TamsinRangeMask = 0xFu;
 inline constexpr unsigned TamsinChannelShift = 20;
 inline constexpr std::uint32_t TamsinChannelMask = 0xFu;
 inline constexpr std::uint32_t TamsinChannelHighBit = 0x00800000u;  // bit 23
-inline constexpr std::uint32_t TamsinChannelLowBits = 0x7u;        // channel without its high bit
-inline constexpr std::uint32_t TamsinUpperBank = 0x8u;             // channels 8-15
+inline constexpr std::uint32_t TamsinChannelLowBits = 0x7u;         // channel without its high bit
+inline constexpr std::uint32_t TamsinUpperBank = 0x8u;              // channels 8-15
 
 }  // namespace rawlog

@@ -28,20 +28,27 @@ struct TSourceDeviceModel {
 };
 
 inline constexpr std::array<TSourceDeviceModel, 3> SourceDevices = {{
-    {sdKestrel, "Kestrel", TWordLayout::Kestrel, 0,
-     {"0 10 V", "10 V", "0 5 V", "5 V", "0 2 V", "2 V", "0 1 V", "1 V"}},
-    {sdTamsin8, "Tamsin-8", TWordLayout::Tamsin, 8,
+    {sdKestrel, "Kestrel", TWordLayout::Kestrel, 0, {"0 10 V", "10 V", "0 5 V", "5 V", "0 2 V", "2 V", "0 1 V", "1 V"}},
+    {sdTamsin8,
+     "Tamsin-8",
+     TWordLayout::Tamsin,
+     8,
      {"24.576 V", "10.24 V", "5.12 V", "2.56 V", "1.28 V", "0.64 V", "", "20.48 V"}},
-    {sdTamsin16, "Tamsin-16", TWordLayout::Tamsin, 16,
+    {sdTamsin16,
+     "Tamsin-16",
+     TWordLayout::Tamsin,
+     16,
      {"24.576 V", "10.24 V", "5.12 V", "2.56 V", "1.28 V", "0.64 V", "", "20.48 V"}},
 }};
 
-static_assert([] {
-    for (std::size_t i = 0; i < SourceDevices.size(); ++i)
-        if (SourceDevices[i].Device != static_cast<TSourceDevice>(i))
-            return false;
-    return true;
-}(), "each row sits at the index of its TSourceDevice value");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < SourceDevices.size(); ++i)
+            if (SourceDevices[i].Device != static_cast<TSourceDevice>(i))
+                return false;
+        return true;
+    }(),
+    "each row sits at the index of its TSourceDevice value");
 
 constexpr const TSourceDeviceModel& SourceDeviceModel(TSourceDevice device)
 {

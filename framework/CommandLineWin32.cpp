@@ -96,8 +96,8 @@ std::vector<std::wstring> Expand(const std::wstring& pattern)
     if (folder.find_first_of(L"*?") != std::wstring::npos)
         return names;
     WIN32_FIND_DATAW found;
-    const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                             nullptr, 0);
+    const HANDLE search =
+        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do {
@@ -120,8 +120,8 @@ std::vector<std::string> ArgumentsOfCommandLine(std::wstring_view commandLine)
     std::vector<std::string> arguments;
     bool first = true;
     for (const TWord& word : SplitCommandLine(commandLine)) {
-        const std::vector<std::wstring> names = !first && word.HasWildcard ? Expand(word.Text)
-                                                                           : std::vector<std::wstring>();
+        const std::vector<std::wstring> names =
+            !first && word.HasWildcard ? Expand(word.Text) : std::vector<std::wstring>();
         first = false;
         if (names.empty())
             arguments.push_back(Utf8FromWide(word.Text));

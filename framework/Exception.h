@@ -37,7 +37,11 @@ struct TSystemReason {
 class EStreamError : public Exception {
 public:
     explicit EStreamError(std::string message, TSystemReason reason = {}, std::string fileName = {})
-        : Exception(std::move(message)), reason_(std::move(reason)), fileName_(std::move(fileName)) {}
+        : Exception(std::move(message)),
+          reason_(std::move(reason)),
+          fileName_(std::move(fileName))
+    {
+    }
     const std::string& Reason() const noexcept { return reason_.Text; }
     int ErrorNumber() const noexcept { return reason_.ErrorNumber; }
     // The file the failure befell, as passed; empty when the message names none.
@@ -52,14 +56,18 @@ private:
 class EFOpenError : public EStreamError {
 public:
     explicit EFOpenError(std::string_view fileName, TSystemReason reason = {})
-        : EStreamError("Cannot open file " + std::string(fileName), std::move(reason), std::string(fileName)) {}
+        : EStreamError("Cannot open file " + std::string(fileName), std::move(reason), std::string(fileName))
+    {
+    }
 };
 
 // A file cannot be created: "Cannot create file NAME".
 class EFCreateError : public EStreamError {
 public:
     explicit EFCreateError(std::string_view fileName, TSystemReason reason = {})
-        : EStreamError("Cannot create file " + std::string(fileName), std::move(reason), std::string(fileName)) {}
+        : EStreamError("Cannot create file " + std::string(fileName), std::move(reason), std::string(fileName))
+    {
+    }
 };
 
 // An exact read came up short.

@@ -19,8 +19,8 @@ TEntryKind EntryKind(const std::string& name)
     const DWORD attributes = ::GetFileAttributesW(wide->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
-        const bool none = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-                          error == ERROR_INVALID_NAME || error == ERROR_FILENAME_EXCED_RANGE;
+        const bool none = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME
+            || error == ERROR_FILENAME_EXCED_RANGE;
         return none ? TEntryKind::None : TEntryKind::Other;
     }
     return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ? TEntryKind::Other
@@ -31,7 +31,8 @@ void RemoveFile(const std::string& name)
 {
     const auto wide = WideFromUtf8(name);
     if (!wide || !::DeleteFileW(wide->c_str()))
-        throw EStreamError("Cannot remove file " + name, wide ? LastSystemError() : SystemError(ERROR_INVALID_NAME), name);
+        throw EStreamError("Cannot remove file " + name, wide ? LastSystemError() : SystemError(ERROR_INVALID_NAME),
+                           name);
 }
 
 }  // namespace fw

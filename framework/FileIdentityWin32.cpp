@@ -17,13 +17,12 @@ std::optional<TFileIdentity> IdentifyFile(const std::string& fileName)
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info {};
+    BY_HANDLE_FILE_INFORMATION info{};
     const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
     ::CloseHandle(handle);
     if (!known)
         return std::nullopt;
-    return TFileIdentity{info.dwVolumeSerialNumber,
-                         (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    return TFileIdentity{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 }  // namespace fw

@@ -9,14 +9,12 @@ std::string DequoteFileName(std::string_view text)
     return std::string(text);
 }
 
-std::string ChangeFileExt(std::string_view fileName, std::string_view extension,
-                          std::string_view delimiters)
+std::string ChangeFileExt(std::string_view fileName, std::string_view extension, std::string_view delimiters)
 {
     const std::string stops = std::string(delimiters) + '.';
     const std::size_t last = fileName.find_last_of(stops);
-    std::string result(fileName.substr(0, last != std::string_view::npos && fileName[last] == '.'
-                                                  ? last
-                                                  : fileName.size()));
+    std::string result(
+        fileName.substr(0, last != std::string_view::npos && fileName[last] == '.' ? last : fileName.size()));
     result += extension;
     return result;
 }

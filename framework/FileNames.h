@@ -23,11 +23,9 @@ std::string ChangeFileExt(std::string_view fileName, std::string_view extension,
                           std::string_view delimiters = PlatformPathDelimiters);
 
 // Everything up to and including the last delimiter; empty when there is none.
-std::string ExtractFilePath(std::string_view fileName,
-                            std::string_view delimiters = PlatformPathDelimiters);
+std::string ExtractFilePath(std::string_view fileName, std::string_view delimiters = PlatformPathDelimiters);
 
 // Everything after the last delimiter.
-std::string ExtractFileName(std::string_view fileName,
-                            std::string_view delimiters = PlatformPathDelimiters);
+std::string ExtractFileName(std::string_view fileName, std::string_view delimiters = PlatformPathDelimiters);
 
 }  // namespace fw

@@ -43,9 +43,9 @@ std::intptr_t OpenRegularFile(const std::string& fileName, DWORD access, DWORD s
             reason = NamesADevice(*wide) ? NotRegularFile(false) : LastSystemError();
         return -1;
     }
-    BY_HANDLE_FILE_INFORMATION info {};
-    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info)
+        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         ::CloseHandle(handle);
         reason = NotRegularFile((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
         return -1;
@@ -95,15 +95,15 @@ TFileStream::~TFileStream()
 
 std::int64_t TFileStream::Position() const
 {
-    LARGE_INTEGER position {};
-    if (!::SetFilePointerEx(Handle(handle_), LARGE_INTEGER {}, &position, FILE_CURRENT))
+    LARGE_INTEGER position{};
+    if (!::SetFilePointerEx(Handle(handle_), LARGE_INTEGER{}, &position, FILE_CURRENT))
         return -1;
     return position.QuadPart;
 }
 
 std::int64_t TFileStream::Size() const
 {
-    LARGE_INTEGER size {};
+    LARGE_INTEGER size{};
     if (!::GetFileSizeEx(Handle(handle_), &size))
         return 0;
     return size.QuadPart;
@@ -111,7 +111,7 @@ std::int64_t TFileStream::Size() const
 
 void TFileStream::SetPosition(std::int64_t position)
 {
-    LARGE_INTEGER to {};
+    LARGE_INTEGER to{};
     to.QuadPart = position;
     ::SetFilePointerEx(Handle(handle_), to, nullptr, FILE_BEGIN);
 }

@@ -26,7 +26,9 @@ public:
 
     TLargeBufferAllocator() = default;
     template <class U>
-    TLargeBufferAllocator(const TLargeBufferAllocator<U>&) noexcept {}
+    TLargeBufferAllocator(const TLargeBufferAllocator<U>&) noexcept
+    {
+    }
 
     T* allocate(std::size_t count)
     {

@@ -72,7 +72,7 @@ void* AllocateLargeBuffer(std::size_t size)
     if (size < HugePageSize)
         return ::operator new(size);
     const std::size_t rounded = (size + HugePageSize - 1) & ~(HugePageSize - 1);
-    void* memory = ::operator new(rounded, std::align_val_t {HugePageSize});
+    void* memory = ::operator new (rounded, std::align_val_t{HugePageSize});
     AdviseHugePages(static_cast<char*>(memory), rounded);
     return memory;
 }
@@ -82,7 +82,7 @@ void FreeLargeBuffer(void* memory, std::size_t size) noexcept
     if (size < HugePageSize)
         ::operator delete(memory);
     else
-        ::operator delete(memory, std::align_val_t {HugePageSize});
+        ::operator delete (memory, std::align_val_t{HugePageSize});
 }
 
 bool IsTerminal(int fd)

@@ -62,8 +62,8 @@ void AllowAllOpenFiles() {}
 // redirected, it writes its --help and its usage errors to the prompt's console.
 void KeepStandardStreamBytes()
 {
-    if (::GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && ::GetStdHandle(STD_ERROR_HANDLE) == nullptr &&
-        ::AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (::GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && ::GetStdHandle(STD_ERROR_HANDLE) == nullptr
+        && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
         std::freopen("CONOUT$", "w", stdout);
         std::freopen("CONOUT$", "w", stderr);
     }

@@ -36,10 +36,10 @@ public:
     // usual mode of a new file under the umask; on Windows: its hidden, system and archive
     // attributes), syncs it, and renames it over the target (the file a symbolic link points
     // to, when the target is one). A file system that has no permissions (FAT) keeps its
-    // own. EFCreateError naming the target when the mode cannot be set or the rename fails, EWriteError when the data cannot be synced; the target is
-    // unchanged in each case. The rename itself is made durable by a sync of the folder, now
-    // or, for several files committed into one folder, by one SyncFolder call after the last
-    // (each sync of a folder costs the file system a commit).
+    // own. EFCreateError naming the target when the mode cannot be set or the rename fails, EWriteError when the data
+    // cannot be synced; the target is unchanged in each case. The rename itself is made durable by a sync of the
+    // folder, now or, for several files committed into one folder, by one SyncFolder call after the last (each sync of
+    // a folder costs the file system a commit).
     enum class TRenameSync { Now, Later };
     void Commit(TRenameSync renameSync = TRenameSync::Now);
 

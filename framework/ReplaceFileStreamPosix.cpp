@@ -153,8 +153,8 @@ void RemoveLeftTemporaries(const std::string& folder)
         if (fd < 0)
             continue;
         struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            NamesOpenFile(path, fd))
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && NamesOpenFile(path, fd))
             ::unlink(path.c_str());
         ::close(fd);
     }
@@ -222,8 +222,8 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
     if (namesAFolder || IsExistingNonRegularFile(*target))
         throw EFCreateError(fileName_, NotRegularFile(namesAFolder || IsFolder(*target)));
     // Root may write anything, but for a file system mounted read-only.
-    if (::faccessat(AT_FDCWD, target->c_str(), F_OK, AT_EACCESS) == 0 &&
-        ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(AT_FDCWD, target->c_str(), F_OK, AT_EACCESS) == 0
+        && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
         throw EFCreateError(fileName_, LastSystemError());
     targetPath_ = *target;
 
@@ -236,8 +236,8 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
         LockTemporary(file_.handle_);
         return;
     }
-    const auto named = MakeAtFreshName(
-        targetPath_, [&](const std::string& path) { return MakeLockedTemporary(path, file_.handle_); });
+    const auto named =
+        MakeAtFreshName(targetPath_, [&](const std::string& path) { return MakeLockedTemporary(path, file_.handle_); });
     if (!named)
         throw EFCreateError(fileName_, LastSystemError());
     tempPath_ = *named;
@@ -278,9 +278,8 @@ void TReplaceFileStream::Commit(TRenameSync renameSync)
     file_.Flush();
 
     if (tempPath_.empty()) {
-        const auto named = MakeAtFreshName(targetPath_, [&](const std::string& path) {
-            return LinkUnnamedFile(fd, path);
-        });
+        const auto named =
+            MakeAtFreshName(targetPath_, [&](const std::string& path) { return LinkUnnamedFile(fd, path); });
         if (!named)
             throw EFCreateError(fileName_, LastSystemError());
         tempPath_ = *named;

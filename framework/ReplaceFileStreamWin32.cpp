@@ -66,8 +66,8 @@ TTarget InspectTarget(std::string& path, TSystemReason& reason)
         return TTarget::Refused;
     }
     const HANDLE handle = ::CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
@@ -75,10 +75,10 @@ TTarget InspectTarget(std::string& path, TSystemReason& reason)
         reason = SystemError(error);
         return TTarget::Refused;
     }
-    BY_HANDLE_FILE_INFORMATION info {};
+    BY_HANDLE_FILE_INFORMATION info{};
     TTarget target = TTarget::Refused;
-    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info)
+        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         reason = NotRegularFile((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
     } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
         reason = SystemError(ERROR_ACCESS_DENIED);  // as Windows itself refuses to replace it
@@ -114,7 +114,7 @@ std::string TempStem(const std::string& targetPath)
 
 bool MarkForDeletion(HANDLE handle, bool deleteOnClose)
 {
-    FILE_DISPOSITION_INFO disposition {};
+    FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = deleteOnClose ? TRUE : FALSE;
     return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
@@ -181,7 +181,7 @@ void TReplaceFileStream::Commit(TRenameSync)
     const HANDLE handle = Handle(file_.handle_);
     const DWORD oldAttributes = ::GetFileAttributesW(Wide(targetPath_).c_str());
     if (oldAttributes != INVALID_FILE_ATTRIBUTES && (oldAttributes & KeptAttributes) != 0) {
-        FILE_BASIC_INFO basic {};  // zero times and attributes: left as they are
+        FILE_BASIC_INFO basic{};  // zero times and attributes: left as they are
         basic.FileAttributes = oldAttributes & KeptAttributes;
         if (!::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic))
             throw EFCreateError(fileName_, LastSystemError());

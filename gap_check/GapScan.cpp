@@ -26,7 +26,9 @@ void Notify(const Callback& callback, Arguments&&... arguments)
 class TBlockReader {
 public:
     TBlockReader(fw::TStream& stream, std::optional<std::int64_t> wordCount, const TGapScanEvents& events)
-        : stream_(stream), wordCount_(wordCount), events_(events)
+        : stream_(stream),
+          wordCount_(wordCount),
+          events_(events)
     {
     }
 
@@ -55,8 +57,8 @@ public:
         const std::int64_t inBlock = index % BlockWords;
         if (inBlock == 0)
             return 0;
-        return static_cast<std::int64_t>(CountingRunLength(
-            buffer_.data() + fw::WordSize * inBlock, static_cast<std::size_t>(heldWords_ - inBlock), first));
+        return static_cast<std::int64_t>(CountingRunLength(buffer_.data() + fw::WordSize * inBlock,
+                                                           static_cast<std::size_t>(heldWords_ - inBlock), first));
     }
 
     std::int64_t WordCount() const { return wordCount_.value_or(0); }

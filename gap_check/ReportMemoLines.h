@@ -48,7 +48,7 @@ private:
     std::size_t inTextBlock_ = 0;  // lines held in the text block being made
     std::size_t lines_ = 0;        // lines added to the memo or held for it
     std::uint64_t gapsLeftOut_ = 0;
-    bool leaveOutNext_ = false;    // the next line is the gap line of a gap left out
+    bool leaveOutNext_ = false;  // the next line is the gap line of a gap left out
     bool noted_ = false;
 };
 

@@ -8,7 +8,8 @@ namespace gapscan {
 // std::string.
 std::string ProgressBarText(std::int64_t done, std::int64_t total, int barWidth)
 {
-    const double fraction = total > 0 ? std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0) : 1.0;
+    const double fraction =
+        total > 0 ? std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0) : 1.0;
     const auto filled = static_cast<std::size_t>(fraction * barWidth);
     const std::string percent = std::to_string(static_cast<int>(fraction * 100));
     std::string text = "[";

@@ -100,8 +100,7 @@ int Run(int argc, char** argv)
     std::vector<std::string> fileNames;
     app.add_option("FILE", fileNames, "raw counter files to scan; - reads standard input")->required();
     bool json = false;
-    CLI::Option* jsonOption =
-        app.add_flag("--json", json, "Print one JSON object per file, every number in decimal");
+    CLI::Option* jsonOption = app.add_flag("--json", json, "Print one JSON object per file, every number in decimal");
     bool quiet = false;
     app.add_flag("-q,--quiet", quiet, "Print no report; only the exit status tells")->excludes(jsonOption);
     if (const auto status = fw::ParseCommandLine(app, argc, argv, ExitFailed))

@@ -81,10 +81,9 @@ void DefineAdataModule(py::module_ module)
                       "Whole words of the log that were not converted (past the first 8,388,608 without split).")
         .def_readonly("files_written", &rawlog::TConversionSummary::FilesWritten, "ADATA files written.")
         .def("__repr__", [](const rawlog::TConversionSummary& summary) {
-            return "ConversionSummary(words_converted=" + std::to_string(summary.WordsConverted) +
-                   ", scan_count=" + std::to_string(summary.ScanCount) +
-                   ", words_left_out=" + std::to_string(summary.WordsLeftOut) +
-                   ", files_written=" + std::to_string(summary.FilesWritten) + ")";
+            return "ConversionSummary(words_converted=" + std::to_string(summary.WordsConverted) + ", scan_count="
+                + std::to_string(summary.ScanCount) + ", words_left_out=" + std::to_string(summary.WordsLeftOut)
+                + ", files_written=" + std::to_string(summary.FilesWritten) + ")";
         });
 
     module.def(

@@ -132,12 +132,11 @@ PYBIND11_MODULE(_core, module)
     module.doc() = "The native part of diffchunks; use the diffchunks package.";
     diffchunks_python::RegisterExceptions(module);
 
-    py::class_<TDataLoan>(module, "_DataLoan", py::buffer_protocol())
-        .def_buffer([](const TDataLoan& loan) {
-            const std::string& data = loan.Chunk().Data;
-            return py::buffer_info(const_cast<char*>(data.data()), 1, py::format_descriptor<std::uint8_t>::format(), 1,
-                                   {static_cast<py::ssize_t>(data.size())}, {1}, true);
-        });
+    py::class_<TDataLoan>(module, "_DataLoan", py::buffer_protocol()).def_buffer([](const TDataLoan& loan) {
+        const std::string& data = loan.Chunk().Data;
+        return py::buffer_info(const_cast<char*>(data.data()), 1, py::format_descriptor<std::uint8_t>::format(), 1,
+                               {static_cast<py::ssize_t>(data.size())}, {1}, true);
+    });
 
     py::class_<TDIFFChunk>(module, "Chunk", R"(One chunk of the DIFF container, with its children: a whole chunk tree.
 
@@ -149,29 +148,36 @@ letter for one, is no error; it is written as code 0, as the NUL byte is, and so
 back as a NUL byte.)")
         .def(py::init(&NewChunk), py::arg("tag") = py::none(),
              "An empty chunk; tag, when given, must be 5 bytes (FormatError otherwise).")
-        .def_static("load", [](const py::object& path) { return TDIFFChunk::CreateFromFile(diffchunks_python::FileNameBytes(path)); },
-                    py::arg("path"),
-                    "The chunk at the start of the file (str, bytes or os.PathLike). FormatError when the "
-                    "bytes are refused, OSError when the file cannot be opened or read.")
-        .def_static("from_bytes", [](const py::bytes& bytes) { return TDIFFChunk::CreateFromString(std::string(bytes)); },
-                    py::arg("data"), "The chunk that begins at the first byte of data. FormatError when refused.")
-        .def("to_bytes", [](const TDIFFChunk& chunk) { return py::bytes(chunk.SaveToString()); },
-             "The chunk's bytes as a file holds them, a tag byte outside the alphabet packed as the NUL byte "
-             "is. FormatError when the tree is nested too deep or a payload is too long to be written.")
-        .def("save", [](const TDIFFChunk& chunk, const py::object& path) { Save(chunk, diffchunks_python::FileNameBytes(path)); },
-             py::arg("path"),
-             "Writes the chunk to the file, which is replaced only once the new one is complete, as the "
-             "conversion writes. OSError when it cannot be created or written.")
-        .def_property_readonly("tag", [](const TDIFFChunk& chunk) { return py::bytes(chunk.Tag); },
-                               "The 5-byte tag.")
+        .def_static(
+            "load",
+            [](const py::object& path) { return TDIFFChunk::CreateFromFile(diffchunks_python::FileNameBytes(path)); },
+            py::arg("path"),
+            "The chunk at the start of the file (str, bytes or os.PathLike). FormatError when the "
+            "bytes are refused, OSError when the file cannot be opened or read.")
+        .def_static(
+            "from_bytes", [](const py::bytes& bytes) { return TDIFFChunk::CreateFromString(std::string(bytes)); },
+            py::arg("data"), "The chunk that begins at the first byte of data. FormatError when refused.")
+        .def(
+            "to_bytes", [](const TDIFFChunk& chunk) { return py::bytes(chunk.SaveToString()); },
+            "The chunk's bytes as a file holds them, a tag byte outside the alphabet packed as the NUL byte "
+            "is. FormatError when the tree is nested too deep or a payload is too long to be written.")
+        .def(
+            "save",
+            [](const TDIFFChunk& chunk, const py::object& path) {
+                Save(chunk, diffchunks_python::FileNameBytes(path));
+            },
+            py::arg("path"),
+            "Writes the chunk to the file, which is replaced only once the new one is complete, as the "
+            "conversion writes. OSError when it cannot be created or written.")
+        .def_property_readonly(
+            "tag", [](const TDIFFChunk& chunk) { return py::bytes(chunk.Tag); }, "The 5-byte tag.")
         .def_property_readonly("headers", &Headers, "The header entries as a list of (name, value) pairs, in order.")
         .def_property_readonly("children", &Children,
                                "The child chunks, in order; each stays valid while this chunk lives and keeps it.")
-        .def_property(
-            "data", &DataView, &SetData,
-            "The data: a read-only memoryview of the chunk's bytes (bytes(chunk.data) copies it). "
-            "Assign any bytes-like object to replace it with its bytes in C order, as "
-            "bytes(memoryview(value)) gives them.")
+        .def_property("data", &DataView, &SetData,
+                      "The data: a read-only memoryview of the chunk's bytes (bytes(chunk.data) copies it). "
+                      "Assign any bytes-like object to replace it with its bytes in C order, as "
+                      "bytes(memoryview(value)) gives them.")
         .def(
             "header",
             [](TDIFFChunk& chunk, const py::bytes& name) -> py::object {
@@ -179,9 +185,10 @@ back as a NUL byte.)")
                 return entry != nullptr ? py::object(py::bytes(entry->Value)) : py::object(py::none());
             },
             py::arg("name"), "The value of the first entry of that name, or None.")
-        .def("set_tag", [](TDIFFChunk& chunk, const py::bytes& tag) { chunk.SetTag(std::string(tag)); }, py::arg("tag"),
-             "Sets the tag; FormatError, and the tag unchanged, unless it is exactly 5 bytes. The bytes "
-             "themselves are not tested: one outside the tag alphabet is saved as the NUL byte is.")
+        .def(
+            "set_tag", [](TDIFFChunk& chunk, const py::bytes& tag) { chunk.SetTag(std::string(tag)); }, py::arg("tag"),
+            "Sets the tag; FormatError, and the tag unchanged, unless it is exactly 5 bytes. The bytes "
+            "themselves are not tested: one outside the tag alphabet is saved as the NUL byte is.")
         .def(
             "add_header",
             [](TDIFFChunk& chunk, const py::bytes& name, const py::bytes& value) {
@@ -194,12 +201,15 @@ back as a NUL byte.)")
                 chunk.SetHeader(std::string(name), std::string(value));
             },
             py::arg("name"), py::arg("value"), "Sets the first entry of that name, or appends one.")
-        .def("delete_header", [](TDIFFChunk& chunk, const py::bytes& name) { chunk.DeleteHeader(std::string(name)); },
-             py::arg("name"), "Removes every entry of that name.")
-        .def("add_chunk", [](TDIFFChunk& chunk, const TDIFFChunk& child) { return chunk.AddChunk(CopyTree(child)); },
-             py::arg("child"),
-             "Appends a copy of child with its whole subtree and gives its index; later changes to child "
-             "do not reach the copy, which is children[index].");
+        .def(
+            "delete_header", [](TDIFFChunk& chunk, const py::bytes& name) { chunk.DeleteHeader(std::string(name)); },
+            py::arg("name"), "Removes every entry of that name.")
+        .def(
+            "add_chunk", [](TDIFFChunk& chunk, const TDIFFChunk& child) { return chunk.AddChunk(CopyTree(child)); },
+            py::arg("child"),
+            "Appends a copy of child with its whole subtree and gives its index; later changes to child "
+            "do not reach the copy, which is children[index].");
 
-    diffchunks_python::DefineAdataModule(module.def_submodule("adata", "ADATA files: samples as numpy arrays, conversion."));
+    diffchunks_python::DefineAdataModule(
+        module.def_submodule("adata", "ADATA files: samples as numpy arrays, conversion."));
 }

@@ -35,8 +35,8 @@ void RaiseOSError(const fw::EStreamError& error)
         return;
     }
     const py::object fileName = error.FileName().empty() ? py::object(py::none()) : MessageText(error.FileName());
-    const py::object raised = py::reinterpret_borrow<py::object>(PyExc_OSError)(
-        error.ErrorNumber(), MessageText(error.Message()), fileName);
+    const py::object raised =
+        py::reinterpret_borrow<py::object>(PyExc_OSError)(error.ErrorNumber(), MessageText(error.Message()), fileName);
     PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(raised.ptr())), raised.ptr());
 }
 

@@ -67,7 +67,7 @@ TSampleFile KestrelLog()
         return KestrelWord(Signal(channel, scan), static_cast<unsigned>(channel), static_cast<unsigned>(channel % 8));
     });
     // A few words the device marked as skipped, between scans.
-    for (std::size_t at : {std::size_t {800}, std::size_t {8000}, std::size_t {20000}})
+    for (std::size_t at : {std::size_t{800}, std::size_t{8000}, std::size_t{20000}})
         words.insert(words.begin() + static_cast<std::ptrdiff_t>(at), SkipBit | 0x7FFFFFFFu);
     return {"kestrel-8ch.bin", "Kestrel, 8 channels of sine, square and ramp, 3 skipped words", words};
 }

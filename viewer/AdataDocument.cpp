@@ -12,7 +12,7 @@ namespace {
 // What a trace learns from its samples: the ranges it uses and its pyramid, in entries.
 void Survey(TChannelTrace& trace, std::span<TMinMax> entries)
 {
-    std::array<bool, adata::RangeCodeCount> used {};
+    std::array<bool, adata::RangeCodeCount> used{};
     for (const std::uint8_t code : trace.RangeCodes)
         used[code] = true;
     for (std::size_t code = 0; code < used.size(); ++code)

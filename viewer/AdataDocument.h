@@ -21,7 +21,7 @@ struct TChannelTrace {
     std::span<const std::int16_t> Samples;     // the signed codes, by sample number
     std::span<const std::uint8_t> RangeCodes;  // by sample number
     std::bitset<adata::RangeCodeCount> RangesUsed;
-    TMinMaxPyramid Pyramid;                    // over Samples
+    TMinMaxPyramid Pyramid;  // over Samples
 
     std::size_t Size() const { return Samples.size(); }
     // The extremes of all its samples; the trace has at least one.

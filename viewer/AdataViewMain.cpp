@@ -71,8 +71,8 @@ void RefuseOutputsThatReplaceAnother(const std::string& fileName, const CLI::Opt
         if (option->count() != 0 && NameOneFile(*output, fileName))
             throw CLI::ValidationError(option->get_name(), *output + " is the input file " + fileName);
     if (pngOption.count() != 0 && csvOption.count() != 0 && NameOneFile(pngName, csvName))
-        throw CLI::ValidationError(pngOption.get_name(), pngName + " is the output of " + csvOption.get_name() +
-                                                             " too");
+        throw CLI::ValidationError(pngOption.get_name(),
+                                   pngName + " is the output of " + csvOption.get_name() + " too");
 }
 
 int Export(int argc, char** argv, const std::string& fileName, const std::string& pngName, QSize pngSize,
@@ -116,15 +116,16 @@ int main(int argc, char** argv)
                  "without a window.",
                  ProgramName};
     std::string pngName;
-    CLI::Option* pngOption =
-        app.add_option("--png", pngName, "Render the view the window opens with into this PNG file (- for standard output)");
+    CLI::Option* pngOption = app.add_option(
+        "--png", pngName, "Render the view the window opens with into this PNG file (- for standard output)");
     std::string sizeText = "1200x800";
     CLI::Option* sizeOption = app.add_option("--size", sizeText, "The PNG's size in pixels, WIDTHxHEIGHT")
                                   ->needs(pngOption)
                                   ->capture_default_str();
     std::string csvName;
     CLI::Option* csvOption = app.add_option(
-        "--csv", csvName, "Write one row per sample, sample_number,channel,range,code, to this CSV file (- for standard output)");
+        "--csv", csvName,
+        "Write one row per sample, sample_number,channel,range,code, to this CSV file (- for standard output)");
     std::string fileName;
     CLI::Option* fileOption = app.add_option("FILE", fileName, "The .adata file");
 

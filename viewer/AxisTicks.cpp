@@ -12,9 +12,18 @@ TAxisTicks AxisTicks(double first, double last, int pixels, int minSpacing)
     const double wanted = (last - first) * minSpacing / pixels;
     std::int64_t decade = 1;
     while (true) {
-        if (1 * decade >= wanted) { ticks.Step = 1 * decade; break; }
-        if (2 * decade >= wanted) { ticks.Step = 2 * decade; break; }
-        if (5 * decade >= wanted) { ticks.Step = 5 * decade; break; }
+        if (1 * decade >= wanted) {
+            ticks.Step = 1 * decade;
+            break;
+        }
+        if (2 * decade >= wanted) {
+            ticks.Step = 2 * decade;
+            break;
+        }
+        if (5 * decade >= wanted) {
+            ticks.Step = 5 * decade;
+            break;
+        }
         decade *= 10;
     }
     for (auto at = static_cast<std::int64_t>(std::ceil(first / static_cast<double>(ticks.Step))) * ticks.Step;

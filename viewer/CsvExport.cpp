@@ -34,9 +34,9 @@ void WriteCsv(const adata::TAdataColumns& columns, fw::TStream& output)
     char* at = std::copy(HeaderRow.begin(), HeaderRow.end(), start);
     for (std::size_t row = 0; row < columns.Size(); ++row) {
         at = Put(at, columns.SampleNumbers[row], ',');
-        at = Put(at, unsigned {columns.Channels[row]}, ',');
-        at = Put(at, unsigned {columns.RangeCodes[row]}, ',');
-        at = Put(at, int {adata::SignedCode(columns.Samples[row])}, '\n');
+        at = Put(at, unsigned{columns.Channels[row]}, ',');
+        at = Put(at, unsigned{columns.RangeCodes[row]}, ',');
+        at = Put(at, int{adata::SignedCode(columns.Samples[row])}, '\n');
         if (static_cast<std::size_t>(at - start) >= flushAt) {
             output.WriteBuffer(start, static_cast<std::size_t>(at - start));
             at = start;

@@ -49,9 +49,9 @@ public:
     // zoom, pan or scroll, and empty text when the pointer leaves.
     std::function<void(const QString& text)> OnPointerText;
 
-    static constexpr double ZoomStep = 2;         // + and -
-    static constexpr double WheelZoomStep = 1.25;  // one notch of the wheel
-    static constexpr double ArrowPanShare = 0.125; // of the view's width
+    static constexpr double ZoomStep = 2;           // + and -
+    static constexpr double WheelZoomStep = 1.25;   // one notch of the wheel
+    static constexpr double ArrowPanShare = 0.125;  // of the view's width
 
 protected:
     void paintEvent(QPaintEvent* event) override;

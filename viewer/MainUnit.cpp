@@ -63,15 +63,14 @@ TViewerForm::TViewerForm()
     OpenDialog.Title = QStringLiteral("Open Analog DIFF Data File\u2026");
     OpenDialog.Filter = QStringLiteral("Analog DIFF Data Files(*.adata)|*.adata|All Files(*.*)|*.*");
     OpenDialog.DefaultExt = QStringLiteral("adata");
-    OpenDialog.Options = fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist | fw::gui::ofFileMustExist
-                         | fw::gui::ofEnableSizing;
+    OpenDialog.Options =
+        fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist | fw::gui::ofFileMustExist | fw::gui::ofEnableSizing;
 }
 
 void TViewerForm::FormCreate()
 {
-    new fw::gui::TFileDropTarget(*this, [this](const QStringList& fileNames) {
-        Guard([this, &fileNames] { WMDropFiles(fileNames); });
-    });
+    new fw::gui::TFileDropTarget(
+        *this, [this](const QStringList& fileNames) { Guard([this, &fileNames] { WMDropFiles(fileNames); }); });
     LanesView->setFocus();
 }
 

@@ -72,7 +72,7 @@ TMinMaxPyramid::TMinMaxPyramid(std::span<const std::int16_t> samples, std::span<
 TMinMax TMinMaxPyramid::Range(std::size_t first, std::size_t last) const
 {
     assert(first < last && last <= samples_.size());
-    TMinMax result {samples_[first], samples_[first]};
+    TMinMax result{samples_[first], samples_[first]};
     std::size_t level = 0;
     while (true) {
         const std::size_t up = (first + Fanout - 1) / Fanout;

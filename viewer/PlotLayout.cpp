@@ -4,8 +4,7 @@
 
 namespace adataview {
 
-TPlotLayout::TPlotLayout(int width, int height, std::size_t laneCount, std::size_t firstLane)
-    : laneCount_(laneCount)
+TPlotLayout::TPlotLayout(int width, int height, std::size_t laneCount, std::size_t firstLane) : laneCount_(laneCount)
 {
     plot_.Left = LabelWidth;
     plot_.Top = Margin;
@@ -20,8 +19,7 @@ TPlotLayout::TPlotLayout(int width, int height, std::size_t laneCount, std::size
 // shows what of one lies inside it, without the label.
 std::size_t TPlotLayout::LanesThatFit() const
 {
-    return static_cast<std::size_t>(
-        std::max(1, (plot_.Height + LaneGap) / (LabelHeight + MinLaneHeight + LaneGap)));
+    return static_cast<std::size_t>(std::max(1, (plot_.Height + LaneGap) / (LabelHeight + MinLaneHeight + LaneGap)));
 }
 
 TPixelRect TPlotLayout::Lane(std::size_t lane) const

@@ -18,8 +18,8 @@ struct TPixelRect {
     int Width = 0;
     int Height = 0;
 
-    int Right() const { return Left + Width; }    // one past the last column
-    int Bottom() const { return Top + Height; }   // one past the last row
+    int Right() const { return Left + Width; }   // one past the last column
+    int Bottom() const { return Top + Height; }  // one past the last row
 };
 
 // The codes a lane spans from its bottom row to its top row.
@@ -28,7 +28,7 @@ struct TCodeSpan {
     int High = 0;
 };
 
-inline constexpr TCodeSpan FullCodeSpan {INT16_MIN, INT16_MAX};
+inline constexpr TCodeSpan FullCodeSpan{INT16_MIN, INT16_MAX};
 
 class TPlotLayout {
 public:

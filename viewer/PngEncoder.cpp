@@ -13,7 +13,7 @@ namespace adataview {
 
 namespace {
 
-constexpr std::string_view Signature {"\x89PNG\r\n\x1a\n", 8};
+constexpr std::string_view Signature{"\x89PNG\r\n\x1a\n", 8};
 constexpr char BitDepth = 8;
 constexpr char RgbColourType = 2;
 constexpr Bytef NoFilter = 0;
@@ -23,7 +23,7 @@ constexpr int FastestLevel = 1;
 constexpr int RawDeflateWindowBits = -15;
 constexpr int DefaultMemoryLevel = 8;
 // A 32 KiB window and the fastest level, as the data were compressed.
-constexpr std::string_view ZlibHead {"\x78\x01", 2};
+constexpr std::string_view ZlibHead{"\x78\x01", 2};
 
 void AppendBE32(std::string& bytes, std::uint32_t value)
 {
@@ -37,8 +37,9 @@ void AppendChunk(std::string& png, std::string_view type, std::string_view body)
     const std::size_t start = png.size();
     png += type;
     png += body;
-    AppendBE32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + start),
-                                                     static_cast<uInt>(png.size() - start))));
+    AppendBE32(png,
+               static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + start),
+                                                static_cast<uInt>(png.size() - start))));
 }
 
 // Deflates input into out until zlib has taken it all and, with flush, flushed it.
@@ -67,9 +68,8 @@ struct TDeflatedRows {
 // pixel), deflated; the last half ends the deflate stream, the first ends on a byte boundary.
 std::optional<TDeflatedRows> DeflateRows(const QImage& image, int first, int last, bool endsStream)
 {
-    z_stream stream {};
-    if (deflateInit2(&stream, FastestLevel, Z_DEFLATED, RawDeflateWindowBits, DefaultMemoryLevel,
-                     Z_DEFAULT_STRATEGY)
+    z_stream stream{};
+    if (deflateInit2(&stream, FastestLevel, Z_DEFLATED, RawDeflateWindowBits, DefaultMemoryLevel, Z_DEFAULT_STRATEGY)
         != Z_OK)
         return std::nullopt;
     TDeflatedRows rows;
@@ -130,8 +130,9 @@ std::optional<std::string> EncodePng(const QImage& image)
     std::string data(ZlibHead);
     data += first->Bytes;
     data += second->Bytes;
-    AppendBE32(data, static_cast<std::uint32_t>(adler32_combine(first->Adler, second->Adler,
-                                                                static_cast<z_off_t>(second->Length))));
+    AppendBE32(
+        data,
+        static_cast<std::uint32_t>(adler32_combine(first->Adler, second->Adler, static_cast<z_off_t>(second->Length))));
     AppendChunk(png, "IDAT", data);
     AppendChunk(png, "IEND", {});
     return png;

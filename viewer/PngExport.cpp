@@ -41,7 +41,8 @@ void ExportPng(std::future<TAdataDocument> document, const std::string& outputFi
     const std::optional<std::string> bytes = EncodePng(image);
     if (!bytes)
         throw fw::EWriteError();
-    WriteExportOutput(outputFileName, [&bytes](fw::TStream& output) { output.WriteBuffer(bytes->data(), bytes->size()); });
+    WriteExportOutput(outputFileName,
+                      [&bytes](fw::TStream& output) { output.WriteBuffer(bytes->data(), bytes->size()); });
 }
 
 }  // namespace adataview

@@ -13,7 +13,7 @@
 
 namespace adataview {
 
-inline constexpr QSize DefaultPngSize {1200, 800};
+inline constexpr QSize DefaultPngSize{1200, 800};
 
 QImage RenderOpeningView(const TAdataDocument& document, QSize size);
 

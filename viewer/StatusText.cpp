@@ -15,7 +15,7 @@ std::string SampleText(const TAdataDocument& document, std::size_t lane, std::si
     std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(static_cast<std::uint16_t>(code)));
     const std::uint8_t range = trace.RangeCodes[sampleNumber];
     return text + "code " + std::to_string(code) + " (" + hex + "), range " + std::to_string(range) + " ("
-           + RangeText(range, document) + ")";
+        + RangeText(range, document) + ")";
 }
 
 std::string FileSummaryText(const TAdataDocument& document)

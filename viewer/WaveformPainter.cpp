@@ -19,11 +19,11 @@ namespace adataview {
 
 namespace {
 
-const QColor Background {0xFF, 0xFF, 0xFF};
-const QColor LaneBackground {0xF6, 0xF7, 0xF9};
-const QColor LaneBorder {0xC8, 0xCC, 0xD2};
-const QColor GridColour {0xE3, 0xE6, 0xEA};
-const QColor TextColour {0x20, 0x24, 0x2A};
+const QColor Background{0xFF, 0xFF, 0xFF};
+const QColor LaneBackground{0xF6, 0xF7, 0xF9};
+const QColor LaneBorder{0xC8, 0xCC, 0xD2};
+const QColor GridColour{0xE3, 0xE6, 0xEA};
+const QColor TextColour{0x20, 0x24, 0x2A};
 
 constexpr int FontPixels = 11;
 constexpr int SampleTickSpacing = 90;  // pixels between labelled ticks at least, across
@@ -111,8 +111,8 @@ void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TPixelRec
     for (const std::int64_t code : CodeTicks(span, lane, metrics.height(), CodeTickSpacing)) {
         const int row = TRowMap(lane, span).Row(static_cast<double>(code));
         painter.drawLine(lane.Left - 1 - TickLength, row, lane.Left - 2, row);
-        painter.drawText(QRect(0, row - metrics.height() / 2, right, metrics.height()), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(code));
+        painter.drawText(QRect(0, row - metrics.height() / 2, right, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(code));
     }
 }
 

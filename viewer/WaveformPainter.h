@@ -17,7 +17,7 @@ class QImage;
 
 namespace adataview {
 
-inline const QColor TraceColour {0x1F, 0x5F, 0xA8};
+inline const QColor TraceColour{0x1F, 0x5F, 0xA8};
 
 struct TViewSettings {
     TViewRange View;

@@ -33,10 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(columns.Size() * fw::WordSize == chunk->Data.size());
     Require(columns.RangeCodes.size() == columns.Size() && columns.Channels.size() == columns.Size()
             && columns.SampleNumbers.size() == columns.Size());
-    std::array<std::uint32_t, adata::ChannelCount> seen {};
+    std::array<std::uint32_t, adata::ChannelCount> seen{};
     for (std::size_t row = 0; row < columns.Size(); ++row) {
-        const adata::TPackedFields fields =
-            adata::UnpackSample(fw::GetLE32(chunk->Data.data() + fw::WordSize * row));
+        const adata::TPackedFields fields = adata::UnpackSample(fw::GetLE32(chunk->Data.data() + fw::WordSize * row));
         Require(columns.Samples[row] == fields.Sample && columns.RangeCodes[row] == fields.RangeCode
                 && columns.Channels[row] == fields.Channel);
         Require(columns.SampleNumbers[row] == seen[fields.Channel]++);
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(byChannel.Size() == columns.Size() && byChannel.RangeCodes.size() == columns.Size());
     Require(byChannel.ScanCount == columns.ScanCount && byChannel.RangeTexts == columns.RangeTexts);
     // Where each channel's rows begin among the rows by channel.
-    std::array<std::size_t, adata::ChannelCount> next {};
+    std::array<std::size_t, adata::ChannelCount> next{};
     std::size_t start = 0;
     for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel) {
         Require(byChannel.Counts[channel] == seen[channel]);

@@ -43,9 +43,11 @@ inline std::string SampleBytes(const std::vector<Sample>& samples)
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 inline const Headers KestrelHeaders = {
-    {"Ver", "100"},       {"EncodingFlags", "00000000FFFFFFFF"}, {"Range0", "0 10 V"}, {"Range1", "10 V"},
-    {"Range2", "0 5 V"},  {"Range3", "5 V"},  {"Range4", "0 2 V"}, {"Range5", "2 V"},  {"Range6", "0 1 V"},
-    {"Range7", "1 V"},
+    {"Ver", "100"},       {"EncodingFlags", "00000000FFFFFFFF"},
+    {"Range0", "0 10 V"}, {"Range1", "10 V"},
+    {"Range2", "0 5 V"},  {"Range3", "5 V"},
+    {"Range4", "0 2 V"},  {"Range5", "2 V"},
+    {"Range6", "0 1 V"},  {"Range7", "1 V"},
 };
 
 // An ADATA chunk with the Kestrel header entries, then "ScanCt" with scanCount.

@@ -25,8 +25,7 @@ inline void Require(bool condition)
 inline std::unique_ptr<diffchunks::TDIFFChunk> FuzzChunk(const std::uint8_t* data, std::size_t size)
 {
     try {
-        return diffchunks::TDIFFChunk::CreateFromString(
-            std::string_view(reinterpret_cast<const char*>(data), size));
+        return diffchunks::TDIFFChunk::CreateFromString(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const diffchunks::EDIFFBufferError&) {
         return nullptr;
     }

@@ -64,12 +64,11 @@ TEST_P(SampleNumbers, CountEachChannelsOwnSamples)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SampleNumbers,
-    ::testing::Values(
-        SampleNumberCase {"interleaved", {0, 1, 2, 0, 1, 2, 0, 1}, {0, 0, 0, 1, 1, 1, 2, 2}},
-        SampleNumberCase {"channel_met_once", {0, 1, 0, 5, 1, 0}, {0, 0, 1, 0, 1, 2}},
-        SampleNumberCase {"skipped_channels", {2, 9, 200, 2, 9, 200, 2}, {0, 0, 0, 1, 1, 1, 2}},
-        SampleNumberCase {"one_channel", {7, 7, 7, 7}, {0, 1, 2, 3}},
-        SampleNumberCase {"no_samples", {}, {}}),
+    ::testing::Values(SampleNumberCase{"interleaved", {0, 1, 2, 0, 1, 2, 0, 1}, {0, 0, 0, 1, 1, 1, 2, 2}},
+                      SampleNumberCase{"channel_met_once", {0, 1, 0, 5, 1, 0}, {0, 0, 1, 0, 1, 2}},
+                      SampleNumberCase{"skipped_channels", {2, 9, 200, 2, 9, 200, 2}, {0, 0, 0, 1, 1, 1, 2}},
+                      SampleNumberCase{"one_channel", {7, 7, 7, 7}, {0, 1, 2, 3}},
+                      SampleNumberCase{"no_samples", {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The channel columns hold what the row columns hold, regrouped: channel by channel in
@@ -134,10 +133,9 @@ TEST_P(ScanCounts, ReadAsTheConversionWritesThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanCounts,
-                         ::testing::Values(ScanCountCase {"$0", 0}, ScanCountCase {"$1A", 26},
-                                           ScanCountCase {"$1a", 26}, ScanCountCase {"$800000", 8388608},
-                                           ScanCountCase {"$FFFFFFFF", 0xFFFFFFFFu},
-                                           ScanCountCase {"$00000001", 1}));
+                         ::testing::Values(ScanCountCase{"$0", 0}, ScanCountCase{"$1A", 26}, ScanCountCase{"$1a", 26},
+                                           ScanCountCase{"$800000", 8388608}, ScanCountCase{"$FFFFFFFF", 0xFFFFFFFFu},
+                                           ScanCountCase{"$00000001", 1}));
 
 struct RefusalCase {
     const char* Name;
@@ -176,24 +174,24 @@ const std::string BadCountEnd = " of /logs/run.adata is not \"$\" followed by 1 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
     ::testing::Values(
-        RefusalCase {"other_tag", [] { return Retagged("GROUP"); },
-                     "Not an ADATA file: /logs/run.adata holds a chunk tagged \"GROUP\" where \"ADATA\" was expected"},
-        RefusalCase {"lower_case_tag", [] { return Retagged("adata"); },
-                     std::string("Not an ADATA file: /logs/run.adata holds a chunk tagged \"adata\" where "
-                                 "\"ADATA\" was expected")},
-        RefusalCase {"data_not_whole_words", [] { return AdataChunk(std::string(7, '\0')); },
-                     "Not an ADATA file: the data of /logs/run.adata are 7 bytes long, not a whole number of "
-                     "4-byte sample words"},
-        RefusalCase {"no_scan_count", WithoutScanCount,
-                     "Not an ADATA file: /logs/run.adata has no \"ScanCt\" header entry"},
-        RefusalCase {"empty_scan_count", [] { return AdataChunk("", ""); }, BadCount + "\"\"" + BadCountEnd},
-        RefusalCase {"dollar_alone", [] { return AdataChunk("", "$"); }, BadCount + "\"$\"" + BadCountEnd},
-        RefusalCase {"decimal_without_dollar", [] { return AdataChunk("", "26"); }, BadCount + "\"26\"" + BadCountEnd},
-        RefusalCase {"nine_digits", [] { return AdataChunk("", "$100000000"); },
-                     BadCount + "\"$100000000\"" + BadCountEnd},
-        RefusalCase {"not_hex", [] { return AdataChunk("", "$1G"); }, BadCount + "\"$1G\"" + BadCountEnd},
-        RefusalCase {"signed", [] { return AdataChunk("", "$-1"); }, BadCount + "\"$-1\"" + BadCountEnd},
-        RefusalCase {"trailing_space", [] { return AdataChunk("", "$1 "); }, BadCount + "\"$1 \"" + BadCountEnd}),
+        RefusalCase{"other_tag", [] { return Retagged("GROUP"); },
+                    "Not an ADATA file: /logs/run.adata holds a chunk tagged \"GROUP\" where \"ADATA\" was expected"},
+        RefusalCase{"lower_case_tag", [] { return Retagged("adata"); },
+                    std::string("Not an ADATA file: /logs/run.adata holds a chunk tagged \"adata\" where "
+                                "\"ADATA\" was expected")},
+        RefusalCase{"data_not_whole_words", [] { return AdataChunk(std::string(7, '\0')); },
+                    "Not an ADATA file: the data of /logs/run.adata are 7 bytes long, not a whole number of "
+                    "4-byte sample words"},
+        RefusalCase{"no_scan_count", WithoutScanCount,
+                    "Not an ADATA file: /logs/run.adata has no \"ScanCt\" header entry"},
+        RefusalCase{"empty_scan_count", [] { return AdataChunk("", ""); }, BadCount + "\"\"" + BadCountEnd},
+        RefusalCase{"dollar_alone", [] { return AdataChunk("", "$"); }, BadCount + "\"$\"" + BadCountEnd},
+        RefusalCase{"decimal_without_dollar", [] { return AdataChunk("", "26"); }, BadCount + "\"26\"" + BadCountEnd},
+        RefusalCase{"nine_digits", [] { return AdataChunk("", "$100000000"); },
+                    BadCount + "\"$100000000\"" + BadCountEnd},
+        RefusalCase{"not_hex", [] { return AdataChunk("", "$1G"); }, BadCount + "\"$1G\"" + BadCountEnd},
+        RefusalCase{"signed", [] { return AdataChunk("", "$-1"); }, BadCount + "\"$-1\"" + BadCountEnd},
+        RefusalCase{"trailing_space", [] { return AdataChunk("", "$1 "); }, BadCount + "\"$1 \"" + BadCountEnd}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LoadAdataColumns, ReadsAFileAndPassesTheReadersErrorsOn)

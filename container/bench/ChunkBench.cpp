@@ -70,12 +70,30 @@ void Memcpy(benchmark::State& state, const std::string& bytes)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_LargeChunkSave(benchmark::State& state) { Save(state, *LargeChunk()); }
-void BM_LargeChunkLoad(benchmark::State& state) { Load(state, LargeChunk()->SaveToString()); }
-void BM_LargeChunkMemcpy(benchmark::State& state) { Memcpy(state, LargeChunk()->SaveToString()); }
-void BM_SmallTreeSave(benchmark::State& state) { Save(state, *SmallChunkTree()); }
-void BM_SmallTreeLoad(benchmark::State& state) { Load(state, SmallChunkTree()->SaveToString()); }
-void BM_SmallTreeMemcpy(benchmark::State& state) { Memcpy(state, SmallChunkTree()->SaveToString()); }
+void BM_LargeChunkSave(benchmark::State& state)
+{
+    Save(state, *LargeChunk());
+}
+void BM_LargeChunkLoad(benchmark::State& state)
+{
+    Load(state, LargeChunk()->SaveToString());
+}
+void BM_LargeChunkMemcpy(benchmark::State& state)
+{
+    Memcpy(state, LargeChunk()->SaveToString());
+}
+void BM_SmallTreeSave(benchmark::State& state)
+{
+    Save(state, *SmallChunkTree());
+}
+void BM_SmallTreeLoad(benchmark::State& state)
+{
+    Load(state, SmallChunkTree()->SaveToString());
+}
+void BM_SmallTreeMemcpy(benchmark::State& state)
+{
+    Memcpy(state, SmallChunkTree()->SaveToString());
+}
 
 BENCHMARK(BM_LargeChunkSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LargeChunkLoad)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -38,8 +38,8 @@ int main(int argc, char** argv)
 
     try {
         const auto chunk = fileName == fw::StandardInputName
-                               ? diffchunks::TDIFFChunk::CreateFromString(fw::ReadStandardInput())
-                               : diffchunks::TDIFFChunk::CreateFromFile(fileName);
+            ? diffchunks::TDIFFChunk::CreateFromString(fw::ReadStandardInput())
+            : diffchunks::TDIFFChunk::CreateFromFile(fileName);
         const auto data = noData ? diffdump::TDataShown::SizeOnly : diffdump::TDataShown::Bytes;
         std::cout << (json ? diffdump::ChunkJson(*chunk, data) + '\n' : diffdump::ChunkListing(*chunk, data));
     } catch (const std::exception& e) {

@@ -84,8 +84,8 @@ void Build(TDIFFChunk& chunk, TInput& input, int depth)
 
 bool AllTagsFiveBytes(const TDIFFChunk& chunk)
 {
-    return chunk.Tag.size() == diffchunks::TagLength &&
-           std::all_of(chunk.Chunks.begin(), chunk.Chunks.end(),
+    return chunk.Tag.size() == diffchunks::TagLength
+        && std::all_of(chunk.Chunks.begin(), chunk.Chunks.end(),
                        [](const auto& child) { return AllTagsFiveBytes(*child); });
 }
 
@@ -94,8 +94,8 @@ void ReadTagsBack(TDIFFChunk& chunk)
 {
     for (char& c : chunk.Tag) {
         const auto byte = static_cast<std::uint8_t>(c);
-        if (std::find(diffchunks::TagAlphabet.begin(), diffchunks::TagAlphabet.end(), byte) ==
-            diffchunks::TagAlphabet.end())
+        if (std::find(diffchunks::TagAlphabet.begin(), diffchunks::TagAlphabet.end(), byte)
+            == diffchunks::TagAlphabet.end())
             c = '\0';
     }
     for (const auto& child : chunk.Chunks)

@@ -8,8 +8,8 @@ namespace diffchunks::testing {
 
 inline bool SameTree(const TDIFFChunk& a, const TDIFFChunk& b)
 {
-    if (a.Tag != b.Tag || a.Data != b.Data || a.Headers.size() != b.Headers.size() ||
-        a.Chunks.size() != b.Chunks.size())
+    if (a.Tag != b.Tag || a.Data != b.Data || a.Headers.size() != b.Headers.size()
+        || a.Chunks.size() != b.Chunks.size())
         return false;
     for (std::size_t i = 0; i < a.Headers.size(); ++i)
         if (a.Headers[i].Name != b.Headers[i].Name || a.Headers[i].Value != b.Headers[i].Value)

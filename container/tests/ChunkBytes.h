@@ -62,12 +62,11 @@ inline std::string NestedChunks(std::uint32_t levels, std::string_view innermost
 inline const std::string CreatedChunk = FromHex("00 00 00 00 00 00 00 00");
 
 // ADATA with the entry Ver = 100 and the data 01 02 03 04.
-inline const std::string AdataChunk = FromHex(
-    "69 9D D6 6A 1A 00 00 00 12 00 00 00 01 00 00 00"
-    "03 00 00 00 56 65 72 03 00 00 00 31 30 30 01 02 03 04");
+inline const std::string AdataChunk = FromHex("69 9D D6 6A 1A 00 00 00 12 00 00 00 01 00 00 00"
+                                              "03 00 00 00 56 65 72 03 00 00 00 31 30 30 01 02 03 04");
 
 // GROUP holding the empty chunk ITEM1.
-inline const std::string GroupChunk = FromHex(
-    "82 2B EA A6 10 00 00 00 0C 00 00 00 01 00 00 00 88 AD 67 46 00 00 00 00");
+inline const std::string GroupChunk =
+    FromHex("82 2B EA A6 10 00 00 00 0C 00 00 00 01 00 00 00 88 AD 67 46 00 00 00 00");
 
 }  // namespace diffchunks::testing

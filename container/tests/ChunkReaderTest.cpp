@@ -12,9 +12,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::Field;
+using testing::FromHex;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
-using testing::FromHex;
 
 auto Entry(const std::string& name, const std::string& value)
 {
@@ -38,8 +38,7 @@ const RefusalCase RefusalCases[] = {
      "Chunk claimed to have a header, but only 4 bytes were available. (During load of ADATA chunk.)"},
     {"header block beyond the payload", FromHex("69 9D D6 6A 08 00 00 00 09 00 00 00 01 00 00 00"),
      "Claimed header was 9 bytes, but only 4 bytes were available. (During load of ADATA chunk.)"},
-    {"name beyond the header block",
-     FromHex("69 9D D6 6A 10 00 00 00 0C 00 00 00 01 00 00 00 32 00 00 00 AA BB CC DD"),
+    {"name beyond the header block", FromHex("69 9D D6 6A 10 00 00 00 0C 00 00 00 01 00 00 00 32 00 00 00 AA BB CC DD"),
      "Claimed header name was 50 bytes, but only 4 bytes were available in the header. (During load of "
      "ADATA chunk.)"},
     {"value beyond the header block",
@@ -177,9 +176,9 @@ TEST(LoadFromStringTest, KeepsEntriesInOrderWithDuplicateAndEmptyNames)
 {
     // Two entries named "A" (values "" and "x"), one with an empty name, 2 ignored body bytes,
     // then the data "D".
-    const auto chunk = TDIFFChunk::CreateFromString(FromHex(
-        "69 9D D6 6A 27 00 00 00 22 00 00 00 03 00 00 00"
-        "01 00 00 00 41 00 00 00 00 01 00 00 00 41 01 00 00 00 78 00 00 00 00 01 00 00 00 79 EE EE 44"));
+    const auto chunk = TDIFFChunk::CreateFromString(
+        FromHex("69 9D D6 6A 27 00 00 00 22 00 00 00 03 00 00 00"
+                "01 00 00 00 41 00 00 00 00 01 00 00 00 41 01 00 00 00 78 00 00 00 00 01 00 00 00 79 EE EE 44"));
     EXPECT_THAT(chunk->Headers, ElementsAre(Entry("A", ""), Entry("A", "x"), Entry("", "y")));
     EXPECT_EQ(chunk->Data, "D");
 }

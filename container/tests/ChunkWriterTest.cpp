@@ -9,9 +9,9 @@
 namespace diffchunks {
 namespace {
 
+using testing::FromHex;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
-using testing::FromHex;
 
 std::unique_ptr<TDIFFChunk> Chunk(std::string_view tag)
 {
@@ -65,8 +65,7 @@ TEST(SaveToStringTest, WritesTheExamplesByteForByte)
          },
          FromHex("83 2B EA A6 2A 00 00 00 0D 00 00 00 01 00 00 00 01 00 00 00 41 00 00 00 00"
                  "14 00 00 00 02 00 00 00 88 AD 67 46 00 00 00 00 68 9D D6 6A 00 00 00 00 7A")},
-        {"five lower-case letters pack like NUL bytes",
-         [] { return Chunk("adata"); }, testing::CreatedChunk},
+        {"five lower-case letters pack like NUL bytes", [] { return Chunk("adata"); }, testing::CreatedChunk},
     };
     for (const SaveCase& c : cases)
         EXPECT_EQ(c.Build()->SaveToString(), c.Bytes) << c.Name;
@@ -90,17 +89,21 @@ TEST(SaveToStringTest, NamesTheFirstBadTagOfTheWalkChildrenBeforeTheirParent)
     a.NewChunk().Tag = "A1";
     root->NewChunk().Tag = "B";
     const auto save = [&] { root->SaveToString(); };
-    EXPECT_THAT(save, ThrowsMessage<EDIFFParseError>(
-                          StrEq("DIFF tag must be 5 characters; cannot pack from 2-char string \"A1\".")));
+    EXPECT_THAT(
+        save,
+        ThrowsMessage<EDIFFParseError>(StrEq("DIFF tag must be 5 characters; cannot pack from 2-char string \"A1\".")));
     a.Chunks.front()->SetTag("ITEM1");
-    EXPECT_THAT(save, ThrowsMessage<EDIFFParseError>(
-                          StrEq("DIFF tag must be 5 characters; cannot pack from 1-char string \"A\".")));
+    EXPECT_THAT(
+        save,
+        ThrowsMessage<EDIFFParseError>(StrEq("DIFF tag must be 5 characters; cannot pack from 1-char string \"A\".")));
     a.SetTag("ITEMA");
-    EXPECT_THAT(save, ThrowsMessage<EDIFFParseError>(
-                          StrEq("DIFF tag must be 5 characters; cannot pack from 1-char string \"B\".")));
+    EXPECT_THAT(
+        save,
+        ThrowsMessage<EDIFFParseError>(StrEq("DIFF tag must be 5 characters; cannot pack from 1-char string \"B\".")));
     root->Chunks.back()->SetTag("ITEMB");
-    EXPECT_THAT(save, ThrowsMessage<EDIFFParseError>(
-                          StrEq("DIFF tag must be 5 characters; cannot pack from 4-char string \"ROOT\".")));
+    EXPECT_THAT(save,
+                ThrowsMessage<EDIFFParseError>(
+                    StrEq("DIFF tag must be 5 characters; cannot pack from 4-char string \"ROOT\".")));
     root->SetTag("GROUP");
     EXPECT_EQ(root->SaveToString().size(), 8u + 4 + 4 + (8 + 4 + 4 + 8) + 8);
 }
@@ -109,9 +112,9 @@ TEST(SaveToStringTest, AChildMadeByNewChunkCannotBeSavedBeforeItsTagIsSet)
 {
     auto root = Chunk("GROUP");
     TDIFFChunk& child = root->NewChunk();
-    EXPECT_THAT([&] { root->SaveToString(); },
-                ThrowsMessage<EDIFFParseError>(
-                    StrEq("DIFF tag must be 5 characters; cannot pack from 0-char string \"\".")));
+    EXPECT_THAT(
+        [&] { root->SaveToString(); },
+        ThrowsMessage<EDIFFParseError>(StrEq("DIFF tag must be 5 characters; cannot pack from 0-char string \"\".")));
     child.SetTag("ITEM1");
     EXPECT_EQ(root->SaveToString(), testing::GroupChunk);
 }

@@ -13,11 +13,11 @@
 namespace diffchunks {
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
-using fw::testing::TempFolder;
 using fw::testing::MissingFileReason;
 using fw::testing::NullDevice;
+using fw::testing::TempFolder;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 using namespace std::string_literals;
 
 using fw::testing::TProgramRun;
@@ -188,8 +188,7 @@ TEST_F(DiffDumpTest, FailsWhenItsOutputCannotBeWritten)
     const std::string file = GoodFile();
     fw::testing::TRunOptions toFullDevice;
     toFullDevice.OutputRefused = true;
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{file}, {"--json", file}, {"--help"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{file}, {"--json", file}, {"--help"}}) {
         const TProgramRun run = Run(arguments, toFullDevice);
         EXPECT_EQ(run.Status, 1) << arguments.front();
         EXPECT_EQ(run.Err, "diffdump: Stream write error: " + fw::testing::OutputRefusedReason() + ".\n")

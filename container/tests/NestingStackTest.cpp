@@ -28,19 +28,20 @@ void RunOnThread(std::size_t stackSize, const std::function<void()>& work)
     if (pthread_attr_init(&attributes) != 0)
         throw std::runtime_error("pthread_attr_init failed");
     pthread_t thread;
-    const bool started = pthread_attr_setstacksize(&attributes, stackSize) == 0 &&
-                         pthread_create(
-                             &thread, &attributes,
-                             [](void* argument) -> void* {
-                                 auto& running = *static_cast<Job*>(argument);
-                                 try {
-                                     running.Work();
-                                 } catch (...) {
-                                     running.Error = std::current_exception();
-                                 }
-                                 return nullptr;
-                             },
-                             &job) == 0;
+    const bool started = pthread_attr_setstacksize(&attributes, stackSize) == 0
+        && pthread_create(
+               &thread, &attributes,
+               [](void* argument) -> void* {
+                   auto& running = *static_cast<Job*>(argument);
+                   try {
+                       running.Work();
+                   } catch (...) {
+                       running.Error = std::current_exception();
+                   }
+                   return nullptr;
+               },
+               &job)
+            == 0;
     pthread_attr_destroy(&attributes);
     if (!started)
         throw std::runtime_error("cannot start a thread with the stack asked for");

@@ -54,7 +54,8 @@ TEST_F(AmbrelConvertTest, AReadOnlyOutputIsRefused)
     fs::permissions(folder.Path(), fs::perms::all);
     const std::string log = folder.Write("k8.bin", kestrelLog);
     const std::string output = folder.Write("k8.adata", "read-only");
-    fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(log,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(output, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fw::testing::TRunOptions unprivileged;
     unprivileged.Unprivileged = true;

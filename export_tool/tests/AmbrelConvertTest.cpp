@@ -23,11 +23,11 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using namespace rawlog::testwords;
-using fw::testing::TempFolder;
 using fw::testing::MissingFileReason;
-using fw::testing::NullDevice;
 using fw::testing::MissingFolderReason;
+using fw::testing::NullDevice;
 using fw::testing::OutputRefusedReason;
+using fw::testing::TempFolder;
 
 TEST_F(AmbrelConvertTest, ConvertsEachSourceBesideItQuietly)
 {
@@ -69,8 +69,7 @@ TEST_F(AmbrelConvertTest, VerboseFailsWhenItsLinesCannotBeWritten)
          {std::vector<std::string>{"--verbose", "-d", "Kestrel", "k.bin"}, {"--help"}}) {
         const TRun run = Run(arguments, OutputRefused());
         EXPECT_EQ(run.Status, 1) << arguments.front();
-        EXPECT_EQ(run.Err, "ambrel-convert: Stream write error: " + OutputRefusedReason() + ".\n")
-            << arguments.front();
+        EXPECT_EQ(run.Err, "ambrel-convert: Stream write error: " + OutputRefusedReason() + ".\n") << arguments.front();
     }
     EXPECT_EQ(TempFolder::Read(folder.PathOf("k.adata")), AdataBytes(kestrelLog, sdKestrel));
 }
@@ -120,11 +119,11 @@ TEST_F(AmbrelConvertTest, SplitConvertsEveryWordIntoNumberedFiles)
 
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, "big.bin -> big.adata: 8388608 words, 4194304 scans\n"
-                       "big.bin -> big.2.adata: 3 words, 2 scans\n");
+    EXPECT_EQ(run.Out,
+              "big.bin -> big.adata: 8388608 words, 4194304 scans\n"
+              "big.bin -> big.2.adata: 3 words, 2 scans\n");
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.adata", "big.2.adata"}));
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")),
-              AdataBytes(WordBytes({0, 0x00100000, 0}), sdKestrel));
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), AdataBytes(WordBytes({0, 0x00100000, 0}), sdKestrel));
 }
 
 // The files of a split are one log's: those an earlier, longer split left go, and --verbose
@@ -140,10 +139,11 @@ TEST_F(AmbrelConvertTest, SplitReplacesTheLaterPartsOfAnEarlierSplit)
 
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, "big.bin: removed big.4.adata, left by an earlier split\n"
-                       "big.bin: removed big.3.adata, left by an earlier split\n"
-                       "big.bin -> big.adata: 8388608 words, 4194304 scans\n"
-                       "big.bin -> big.2.adata: 3 words, 2 scans\n");
+    EXPECT_EQ(run.Out,
+              "big.bin: removed big.4.adata, left by an earlier split\n"
+              "big.bin: removed big.3.adata, left by an earlier split\n"
+              "big.bin -> big.adata: 8388608 words, 4194304 scans\n"
+              "big.bin -> big.2.adata: 3 words, 2 scans\n");
     // Past the first missing number a file is no part of that split.
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.adata", "big.2.adata", "big.6.adata"}));
     EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), AdataBytes(WordBytes({0, 0x00100000, 0}), sdKestrel));
@@ -152,8 +152,9 @@ TEST_F(AmbrelConvertTest, SplitReplacesTheLaterPartsOfAnEarlierSplit)
     const std::string first = TempFolder::Read(folder.PathOf("big.adata"));
     const TRun refused = Run({"--split", "-d", "Kestrel", "big.bin"});
     EXPECT_EQ(refused.Status, 1);
-    EXPECT_EQ(refused.Err,
-              "ambrel-convert: Not converting big.bin: big.3.adata is named as a later part but is not an ADATA file.\n");
+    EXPECT_EQ(
+        refused.Err,
+        "ambrel-convert: Not converting big.bin: big.3.adata is named as a later part but is not an ADATA file.\n");
     EXPECT_EQ(TempFolder::Read(folder.PathOf("big.3.adata")), "notes");
     EXPECT_EQ(TempFolder::Read(folder.PathOf("big.adata")), first);
 }
@@ -167,15 +168,17 @@ TEST_F(AmbrelConvertTest, ASplitDoesNotReplaceAnotherSourcesConversion)
 
     const TRun smallFirst = Run({"--split", "-d", "Kestrel", "big.2.bin", "big.bin"});
     EXPECT_EQ(smallFirst.Status, 1);
-    EXPECT_EQ(smallFirst.Err, "ambrel-convert: Not converting big.bin: its output big.2.adata was written from "
-                              "big.2.bin in this run.\n");
+    EXPECT_EQ(smallFirst.Err,
+              "ambrel-convert: Not converting big.bin: its output big.2.adata was written from "
+              "big.2.bin in this run.\n");
     EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), AdataBytes(kestrelLog, sdKestrel));
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.2.bin", "big.2.adata"}));
 
     const TRun bigFirst = Run({"--split", "-d", "Kestrel", "big.bin", "big.2.bin"});
     EXPECT_EQ(bigFirst.Status, 1);
-    EXPECT_EQ(bigFirst.Err, "ambrel-convert: Not converting big.2.bin: its output big.2.adata was written from "
-                            "big.bin in this run.\n");
+    EXPECT_EQ(bigFirst.Err,
+              "ambrel-convert: Not converting big.2.bin: its output big.2.adata was written from "
+              "big.bin in this run.\n");
     EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), AdataBytes(WordBytes({0, 0x00100000, 0}), sdKestrel));
 }
 
@@ -224,8 +227,9 @@ TEST_F(AmbrelConvertTest, ASecondSourceForTheSameOutputIsRefused)
     const TRun run = Run({"-d", "Kestrel", "a.bin", "./a.dat", "b.bin"});
 
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "ambrel-convert: Not converting ./a.dat: its output ./a.adata was written from a.bin "
-                       "in this run.\n");
+    EXPECT_EQ(run.Err,
+              "ambrel-convert: Not converting ./a.dat: its output ./a.adata was written from a.bin "
+              "in this run.\n");
     EXPECT_EQ(TempFolder::Read(folder.PathOf("a.adata")), AdataBytes(kestrelLog, sdKestrel));
     EXPECT_EQ(TempFolder::Read(folder.PathOf("b.adata")), AdataBytes(tamsinLog, sdKestrel));
 }
@@ -243,14 +247,18 @@ TEST_F(AmbrelConvertTest, UsageErrorsPrintOneLineAndExit2)
     const std::vector<TUsageCase> cases = {
         {"no arguments", {}, "ambrel-convert: --device is required"},
         {"no device", {"a.bin"}, "ambrel-convert: --device is required"},
-        {"unknown device", {"-d", "Falcon", "a.bin"},
+        {"unknown device",
+         {"-d", "Falcon", "a.bin"},
          "ambrel-convert: --device: Falcon not in {Kestrel,Tamsin-8,Tamsin-16}"},
         {"no source", {"-d", "Kestrel"}, "ambrel-convert: SOURCE is required"},
-        {"output with two sources", {"-d", "Kestrel", "-o", "x.adata", "a.bin", "b.bin"},
+        {"output with two sources",
+         {"-d", "Kestrel", "-o", "x.adata", "a.bin", "b.bin"},
          "ambrel-convert: --output: allowed only with exactly one SOURCE"},
-        {"unknown option", {"-d", "Kestrel", "--fast", "a.bin"},
+        {"unknown option",
+         {"-d", "Kestrel", "--fast", "a.bin"},
          "ambrel-convert: The following argument was not expected: --fast"},
-        {"split log to standard output", {"-d", "Kestrel", "--split", "-o", "-", "a.bin"},
+        {"split log to standard output",
+         {"-d", "Kestrel", "--split", "-o", "-", "a.bin"},
          "ambrel-convert: --output: a split log cannot go to standard output"},
     };
     for (const TUsageCase& row : cases) {
@@ -287,19 +295,27 @@ TEST_F(AmbrelConvertTest, FileFailuresGiveTheSystemsReason)
         bool NeedsNonRoot = false;
     };
     const std::vector<TCase> cases = {
-        {"missing source", {"-d", "Kestrel", "missing.bin"},
+        {"missing source",
+         {"-d", "Kestrel", "missing.bin"},
          "ambrel-convert: Cannot open file missing.bin: " + MissingFileReason() + ".\n"},
-        {"folder as source", {"-d", "Kestrel", "logs.bin"},
+        {"folder as source",
+         {"-d", "Kestrel", "logs.bin"},
          "ambrel-convert: Cannot open file logs.bin: Not a regular file.\n"},
-        {"device as source", {"-d", "Kestrel", "-o", "null.adata", NullDevice},
+        {"device as source",
+         {"-d", "Kestrel", "-o", "null.adata", NullDevice},
          "ambrel-convert: Cannot open file " + std::string(NullDevice) + ": Not a regular file.\n"},
-        {"unreadable source", {"-d", "Kestrel", "locked.bin"},
-         "ambrel-convert: Cannot open file locked.bin: Permission denied.\n", true},
-        {"output in a missing folder", {"-d", "Kestrel", "-o", "none/out.adata", "a.bin"},
+        {"unreadable source",
+         {"-d", "Kestrel", "locked.bin"},
+         "ambrel-convert: Cannot open file locked.bin: Permission denied.\n",
+         true},
+        {"output in a missing folder",
+         {"-d", "Kestrel", "-o", "none/out.adata", "a.bin"},
          "ambrel-convert: Cannot create file none/out.adata: " + MissingFolderReason() + ".\n"},
-        {"folder as output", {"-d", "Kestrel", "-o", "logs.bin", "a.bin"},
+        {"folder as output",
+         {"-d", "Kestrel", "-o", "logs.bin", "a.bin"},
          "ambrel-convert: Cannot create file logs.bin: Not a regular file.\n"},
-        {"device as output", {"-d", "Kestrel", "-o", NullDevice, "a.bin"},
+        {"device as output",
+         {"-d", "Kestrel", "-o", NullDevice, "a.bin"},
          "ambrel-convert: Cannot create file " + std::string(NullDevice) + ": Not a regular file.\n"},
     };
     for (const TCase& row : cases) {

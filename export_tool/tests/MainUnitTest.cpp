@@ -52,8 +52,7 @@ const QString InstructionText = QString::fromUtf8(
 // Words that the three devices convert differently: no Tamsin word has the channel high bit,
 // so Tamsin-16 moves every second emitted word to channels 8–15 and Tamsin-8 does not; the
 // skipped word in the middle counts for neither.
-const std::string RawLog =
-    rawlog::testwords::WordBytes({0x12345678, 0x0A01BEEF, 0x80000000, 0x00120001, 0x7F7FFFFF});
+const std::string RawLog = rawlog::testwords::WordBytes({0x12345678, 0x0A01BEEF, 0x80000000, 0x00120001, 0x7F7FFFFF});
 
 // Replaces every "{dir}" in pattern with the folder, so that table rows can name files in it.
 std::string InFolder(std::string pattern, const TempFolder& folder)
@@ -129,8 +128,8 @@ TEST_F(AmbrelWindow, TabGoesThroughTheControlsInOrderAndComesBack)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->SourceFNEdit->setFocus();
-    const std::vector<QWidget*> expected = {window->BrowseButton, DeviceItem(0), window->ConvertButton,
-                                            window->LogMemo, window->SourceFNEdit};
+    const std::vector<QWidget*> expected = {window->BrowseButton, DeviceItem(0), window->ConvertButton, window->LogMemo,
+                                            window->SourceFNEdit};
     std::vector<QWidget*> visited;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -174,7 +173,10 @@ TEST_F(AmbrelWindow, KeepsItsLayoutAndAnchorsWhenWidened)
         {"SourceFileGroup", [](const TForm1& w) { return w.SourceFileGroup; }, {0, 0, 256, 49}, {0, 0, 356, 49}},
         {"SourceFNEdit", [](const TForm1& w) { return w.SourceFNEdit; }, {8, 16, 152, 24}, {8, 16, 252, 24}},
         {"BrowseButton", [](const TForm1& w) { return w.BrowseButton; }, {168, 16, 80, 24}, {268, 16, 80, 24}},
-        {"SourceDeviceRadios", [](const TForm1& w) { return w.SourceDeviceRadios; }, {0, 49, 256, 80}, {0, 49, 356, 80}},
+        {"SourceDeviceRadios",
+         [](const TForm1& w) { return w.SourceDeviceRadios; },
+         {0, 49, 256, 80},
+         {0, 49, 356, 80}},
         {"Panel1", [](const TForm1& w) { return w.Panel1; }, {0, 129, 256, 41}, {0, 129, 356, 41}},
         {"ConvertButton", [](const TForm1& w) { return w.ConvertButton; }, {88, 137, 80, 25}, {138, 137, 80, 25}},
         {"LogMemo", [](const TForm1& w) { return w.LogMemo; }, {0, 170, 256, 86}, {0, 170, 356, 130}},
@@ -209,8 +211,9 @@ TEST_F(AmbrelWindow, EnterInTheSourceBoxConvertsTheUnquotedFileIntoTheChosenFile
     EXPECT_EQ(save.Title, QString::fromUtf8("Save Analog DIFF Data File\u2026"));
     EXPECT_EQ(save.Filter, "Analog DIFF Data Files(*.adata)|*.adata|All Files(*.*)|*.*");
     EXPECT_EQ(save.DefaultExt, "adata");
-    EXPECT_EQ(save.Options, fw::gui::ofOverwritePrompt | fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist
-                                | fw::gui::ofNoReadOnlyReturn | fw::gui::ofEnableSizing);
+    EXPECT_EQ(save.Options,
+              fw::gui::ofOverwritePrompt | fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist
+                  | fw::gui::ofNoReadOnlyReturn | fw::gui::ofEnableSizing);
     EXPECT_EQ(save.FileName, FromFileNameBytes(folder.PathOf("run1.adata")));
     EXPECT_EQ(save.InitialDir, FromFileNameBytes((folder.Path() / "").string()));
 
@@ -233,8 +236,8 @@ TEST_F(AmbrelWindow, AConversionThatLeftWordsOutSaysHowManyInTheMemo)
 
     EXPECT_TRUE(boxes.Boxes.empty());
     EXPECT_EQ(window->LogMemo->toPlainText(),
-              InstructionText + "\n" + FromFileNameBytes(big) +
-                  ": only the first 8388608 words were converted; 3 words were left out.");
+              InstructionText + "\n" + FromFileNameBytes(big)
+                  + ": only the first 8388608 words were converted; 3 words were left out.");
     EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"run1.bin", "big.bin", "big.adata", "small.adata"}));
 }
 
@@ -318,8 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Names, AmbrelProposal,
                          testing::Values(ProposalCase{"/logs/run1.bin", "/logs/run1.adata", "/logs/"},
                                          ProposalCase{"/logs.old/run", "/logs.old/run.adata", "/logs.old/"},
                                          ProposalCase{"\"/logs/run 2.bin\"", "/logs/run 2.adata", "/logs/"},
-                                         ProposalCase{"run1.bin", "run1.adata", ""},
-                                         ProposalCase{"", ".adata", ""}));
+                                         ProposalCase{"run1.bin", "run1.adata", ""}, ProposalCase{"", ".adata", ""}));
 
 struct BrowseCase {
     const char* Typed;
@@ -379,8 +381,8 @@ TEST_P(AmbrelDrop, FirstDroppedFileFillsTheSourceBox)
 {
     window->SourceFNEdit->setText("/before.bin");
     DeviceItem(1)->click();
-    const bool hasLocalFile = std::any_of(GetParam().Urls.begin(), GetParam().Urls.end(),
-                                          [](const QUrl& url) { return url.isLocalFile(); });
+    const bool hasLocalFile =
+        std::any_of(GetParam().Urls.begin(), GetParam().Urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
     EXPECT_EQ(fw::gui::testing::DropUrls(GetParam().On(*window), GetParam().Urls), hasLocalFile);
 
     EXPECT_TRUE(dialogs.Dialogs.empty());
@@ -390,18 +392,23 @@ TEST_P(AmbrelDrop, FirstDroppedFileFillsTheSourceBox)
 
 INSTANTIATE_TEST_SUITE_P(
     Drops, AmbrelDrop,
-    testing::Values(
-        DropCase{"three files on the source box", [](const TForm1& w) { return w.SourceFNEdit; },
-                 {QUrl::fromLocalFile("/data/first.bin"), QUrl::fromLocalFile("/data/second.bin"),
-                  QUrl::fromLocalFile("/data/third.bin")},
-                 QDir::toNativeSeparators("/data/first.bin")},
-        DropCase{"a file on the memo", [](const TForm1& w) { return w.LogMemo->viewport(); },
-                 {QUrl::fromLocalFile("/data/memo run.bin")}, QDir::toNativeSeparators("/data/memo run.bin")},
-        DropCase{"a file on a device item",
-                 [](const TForm1& w) { return w.SourceDeviceRadios->findChildren<QRadioButton*>().at(2); },
-                 {QUrl::fromLocalFile("/data/item.bin")}, QDir::toNativeSeparators("/data/item.bin")},
-        DropCase{"a link to no local file", [](const TForm1& w) { return w.LogMemo->viewport(); },
-                 {QUrl("https://example.org/run.bin")}, "/before.bin"}));
+    testing::Values(DropCase{"three files on the source box",
+                             [](const TForm1& w) { return w.SourceFNEdit; },
+                             {QUrl::fromLocalFile("/data/first.bin"), QUrl::fromLocalFile("/data/second.bin"),
+                              QUrl::fromLocalFile("/data/third.bin")},
+                             QDir::toNativeSeparators("/data/first.bin")},
+                    DropCase{"a file on the memo",
+                             [](const TForm1& w) { return w.LogMemo->viewport(); },
+                             {QUrl::fromLocalFile("/data/memo run.bin")},
+                             QDir::toNativeSeparators("/data/memo run.bin")},
+                    DropCase{"a file on a device item",
+                             [](const TForm1& w) { return w.SourceDeviceRadios->findChildren<QRadioButton*>().at(2); },
+                             {QUrl::fromLocalFile("/data/item.bin")},
+                             QDir::toNativeSeparators("/data/item.bin")},
+                    DropCase{"a link to no local file",
+                             [](const TForm1& w) { return w.LogMemo->viewport(); },
+                             {QUrl("https://example.org/run.bin")},
+                             "/before.bin"}));
 
 struct FailureCase {
     const char* Typed;
@@ -446,7 +453,8 @@ struct FontCase {
 
 void PrintTo(const FontCase& c, std::ostream* out)
 {
-    *out << (c.Desktop ? c.Desktop->FaceName.toStdString() + " " + std::to_string(c.Desktop->Height) : "no message font")
+    *out << (c.Desktop ? c.Desktop->FaceName.toStdString() + " " + std::to_string(c.Desktop->Height)
+                       : "no message font")
          << " at " << c.PixelsPerInch << " pixels per inch";
 }
 
@@ -461,16 +469,15 @@ TEST_P(ApplyMessageFontTest, GivesTheFaceAndACharacterHeightInPixels)
     EXPECT_EQ(font.pixelSize(), GetParam().CharacterHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fonts, ApplyMessageFontTest,
-    testing::Values(FontCase{fw::gui::TMessageFont{"Segoe UI", -11}, 96, "Segoe UI", 8},
-                    FontCase{fw::gui::TMessageFont{"Segoe UI", -12}, 96, "Segoe UI", 9},
-                    // whatever the screen's resolution
-                    FontCase{fw::gui::TMessageFont{"Segoe UI", -11}, 144, "Segoe UI", 8},
-                    // none: the design font's size in points, 11 × 72 ÷ 96 = 8.25
-                    FontCase{std::nullopt, 96, "Tahoma", 8},
-                    FontCase{std::nullopt, 120, "Tahoma", 7},    // 6.6
-                    FontCase{std::nullopt, 144, "Tahoma", 6}));  // 5.5 rounds up, as MulDiv does
+INSTANTIATE_TEST_SUITE_P(Fonts, ApplyMessageFontTest,
+                         testing::Values(FontCase{fw::gui::TMessageFont{"Segoe UI", -11}, 96, "Segoe UI", 8},
+                                         FontCase{fw::gui::TMessageFont{"Segoe UI", -12}, 96, "Segoe UI", 9},
+                                         // whatever the screen's resolution
+                                         FontCase{fw::gui::TMessageFont{"Segoe UI", -11}, 144, "Segoe UI", 8},
+                                         // none: the design font's size in points, 11 × 72 ÷ 96 = 8.25
+                                         FontCase{std::nullopt, 96, "Tahoma", 8},
+                                         FontCase{std::nullopt, 120, "Tahoma", 7},    // 6.6
+                                         FontCase{std::nullopt, 144, "Tahoma", 6}));  // 5.5 rounds up, as MulDiv does
 
 TEST(ApplyMessageFont, APositiveHeightSetsTheLineHeight)
 {

@@ -17,16 +17,15 @@ TEST_P(MessageFontSizeTest, IsThreeQuartersOfTheHeightWithHalvesToEven)
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, MessageFontSizeTest,
-                         testing::Values(SizeCase{-11, 8},   // 8.25
-                                         SizeCase{-12, 9},   // exact
-                                         SizeCase{-13, 10},  // 9.75
-                                         SizeCase{-14, 10},  // 10.5 goes to the even 10
-                                         SizeCase{-10, 8},   // 7.5 goes to the even 8
-                                         SizeCase{-15, 11},  // 11.25
-                                         SizeCase{-2, 2},    // 1.5 goes to the even 2
-                                         SizeCase{0, 0},
-                                         SizeCase{11, -8},   // a cell height: negative size
-                                         SizeCase{14, -10},  // -10.5 goes to the even -10
-                                         SizeCase{10, -8}));  // -7.5 goes to the even -8
+                         testing::Values(SizeCase{-11, 8},                  // 8.25
+                                         SizeCase{-12, 9},                  // exact
+                                         SizeCase{-13, 10},                 // 9.75
+                                         SizeCase{-14, 10},                 // 10.5 goes to the even 10
+                                         SizeCase{-10, 8},                  // 7.5 goes to the even 8
+                                         SizeCase{-15, 11},                 // 11.25
+                                         SizeCase{-2, 2},                   // 1.5 goes to the even 2
+                                         SizeCase{0, 0}, SizeCase{11, -8},  // a cell height: negative size
+                                         SizeCase{14, -10},                 // -10.5 goes to the even -10
+                                         SizeCase{10, -8}));                // -7.5 goes to the even -8
 
 }  // namespace

@@ -26,8 +26,7 @@ TEST(RawLogConversionPosix, ReplacedOutputKeepsItsPermissions)
 
     ConvertRawLog(source, sdKestrel, output);
 
-    EXPECT_EQ(fs::status(output).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(output).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(fw::testing::TempFolder::Read(output), AdataBytes(raw, sdKestrel));
 }
 

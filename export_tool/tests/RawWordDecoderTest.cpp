@@ -53,8 +53,10 @@ TEST(RawWordDecoderTest, PacksTamsinWords)
         {"offset binary top and middle", sdTamsin8, {0x0000FFFF, 0x00008000}, {0x00007FFF, 0x00000000}},
         {"ignored bits 24-30", sdTamsin8, {0x7F000000}, {0x00008000}},
         {"range 15", sdTamsin8, {0x000F0000}, {0x00F08000}},
-        {"Tamsin-8 without the high bit keeps the low three bits", sdTamsin8,
-         {0x00100001, 0x00700002}, {0x01008001, 0x07008002}},
+        {"Tamsin-8 without the high bit keeps the low three bits",
+         sdTamsin8,
+         {0x00100001, 0x00700002},
+         {0x01008001, 0x07008002}},
         {"skipped words vanish", sdTamsin8, {0x80350012, 0x00350012, 0xFFFFFFFF}, {0x03508012}},
     });
 }
@@ -62,10 +64,12 @@ TEST(RawWordDecoderTest, PacksTamsinWords)
 TEST(RawWordDecoderTest, AlternatesTamsin16BanksByEmittedPosition)
 {
     ExpectPacked({
-        {"odd emitted words go to channels 8-15", sdTamsin16,
+        {"odd emitted words go to channels 8-15",
+         sdTamsin16,
          {0x00100001, 0x00200002, 0x00300003, 0x00400004},
          {0x01008001, 0x0A008002, 0x03008003, 0x0C008004}},
-        {"a skipped word does not break the alternation", sdTamsin16,
+        {"a skipped word does not break the alternation",
+         sdTamsin16,
          {0x00100001, 0x80200002, 0x00300003},
          {0x01008001, 0x0B008003}},
     });
@@ -84,7 +88,7 @@ TEST(RawWordDecoderTest, HighBitFirstSeenInThe257thWordIsIgnored)
     std::string tamsin16 = WordBytes(raw);
     DecodeRawWords(tamsin16, sdTamsin16);
     EXPECT_EQ(WordsOf(tamsin16).back(), 0x03508012u);  // the 257th emitted word: channels 0-7
-    EXPECT_EQ(WordsOf(tamsin16)[255], 0x0B508012u);     // the 256th: channels 8-15
+    EXPECT_EQ(WordsOf(tamsin16)[255], 0x0B508012u);    // the 256th: channels 8-15
 }
 
 struct TProbeCase {
@@ -101,8 +105,8 @@ TEST(RawWordDecoderTest, ProbeLooksAtTheFirst256WordsWithoutTheSkipBit)
         {"high bit in the first word", {0x00800000}, 1, true},
         {"high bit in the 256th examined word", Joined({Repeated(0, 255), {0x00800000}}), 256, true},
         {"high bit in the 257th examined word", Joined({Repeated(0, 256), {0x00800000}}), 257, false},
-        {"skipped words are not counted",
-         Joined({Repeated(0x80000000, 300), Repeated(0, 255), {0x00800000}}), 556, true},
+        {"skipped words are not counted", Joined({Repeated(0x80000000, 300), Repeated(0, 255), {0x00800000}}), 556,
+         true},
         {"high bit only in skipped words", Repeated(0x80800000, 10), 10, false},
         {"high bit past the n words", {0, 0, 0x00800000}, 2, false},
     };

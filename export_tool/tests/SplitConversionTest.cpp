@@ -115,8 +115,11 @@ TEST_F(SplitConversionTest, FilesHoldTheWordsOfOneUnlimitedConversionCutWhereSca
         {"cut before the scan the limit falls in", sdKestrel, Kestrel({0, 1, 2}, 6), 8, {6, 6, 6}},
         {"the limit at a scan's end", sdKestrel, Kestrel({0, 1}, 6), 4, {4, 4, 4}},
         {"a scan longer than a file is cut at the limit", sdKestrel, Kestrel({20}, 20), 8, {8, 8, 4}},
-        {"a skipped word at the cut", sdKestrel,
-         Joined({Kestrel({0, 1}, 2), {0x80000000u}, Kestrel({0, 1}, 1)}), 4, {4, 2}},
+        {"a skipped word at the cut",
+         sdKestrel,
+         Joined({Kestrel({0, 1}, 2), {0x80000000u}, Kestrel({0, 1}, 1)}),
+         4,
+         {4, 2}},
         {"a log that fits is one file", sdTamsin8, TamsinWithoutHighBit(9), 12, {8}},
         {"an empty log is one empty file", sdKestrel, {}, 4, {0}},
     };
@@ -191,21 +194,33 @@ TEST_F(SplitConversionTest, TheLaterPartsOfAnEarlierSplitGoAndAnythingElseThereI
         std::vector<std::pair<std::string, std::string>> Files;  // name, bytes; "/" a folder
         std::string RefusedName;                                 // none: the split is made
         bool BeforeTheStart = true;
-        std::vector<std::string> Removed;                        // told, in order, not replaced
+        std::vector<std::string> Removed;  // told, in order, not replaced
     };
     const std::vector<TCase> cases = {
-        {"a longer split", {{"log.2.adata", earlierPart}, {"log.3.adata", earlierPart}, {"log.4.adata", earlierPart},
-                            {"log.5.adata", earlierPart}, {"log.7.adata", earlierPart}},
-         "", true, {"log.5.adata", "log.4.adata"}},
-        {"after a gap, a file the new parts reach", {{"log.3.adata", earlierPart}, {"log.4.adata", earlierPart}},
-         "", true, {"log.4.adata"}},
+        {"a longer split",
+         {{"log.2.adata", earlierPart},
+          {"log.3.adata", earlierPart},
+          {"log.4.adata", earlierPart},
+          {"log.5.adata", earlierPart},
+          {"log.7.adata", earlierPart}},
+         "",
+         true,
+         {"log.5.adata", "log.4.adata"}},
+        {"after a gap, a file the new parts reach",
+         {{"log.3.adata", earlierPart}, {"log.4.adata", earlierPart}},
+         "",
+         true,
+         {"log.4.adata"}},
         {"a text", {{"log.2.adata", earlierPart}, {"log.3.adata", "notes"}}, "log.3.adata", true, {}},
         {"another chunk", {{"log.2.adata", group}}, "log.2.adata", true, {}},
         {"a folder", {{"log.2.adata", "/"}}, "log.2.adata", true, {}},
         {"a text past a gap the new parts fill", {{"log.4.adata", "notes"}}, "log.4.adata", false, {}},
         {"a text where a new part goes, past a gap", {{"log.3.adata", "notes"}}, "log.3.adata", false, {}},
-        {"a text past a gap the new parts leave", {{"log.2.adata", earlierPart}, {"log.5.adata", "notes"}},
-         "", true, {}},
+        {"a text past a gap the new parts leave",
+         {{"log.2.adata", earlierPart}, {"log.5.adata", "notes"}},
+         "",
+         true,
+         {}},
     };
     const std::string first = folder.PathOf("log.adata");
     for (const TCase& row : cases) {
@@ -243,10 +258,10 @@ TEST_F(SplitConversionTest, TheLaterPartsOfAnEarlierSplitGoAndAnythingElseThereI
             EXPECT_EQ(removed, row.Removed);
             EXPECT_FALSE(asked.empty());
         } else {
-            EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, first, options); },
-                        ThrowsMessage<fw::Exception>(StrEq("Not converting " + source + ": " +
-                                                           folder.PathOf(row.RefusedName) +
-                                                           " is named as a later part but is not an ADATA file")));
+            EXPECT_THAT(
+                [&] { ConvertRawLog(source, sdKestrel, first, options); },
+                ThrowsMessage<fw::Exception>(StrEq("Not converting " + source + ": " + folder.PathOf(row.RefusedName)
+                                                   + " is named as a later part but is not an ADATA file")));
             EXPECT_EQ(blocksRead == 0, row.BeforeTheStart);
             EXPECT_EQ(fw::testing::NamesIn(folder), before);
             EXPECT_EQ(TempFolder::Read(first), earlierPart);
@@ -277,12 +292,8 @@ TEST_F(SplitConversionTest, TheCallersCheckOfALaterPartRefusesTheSplit)
 TEST(PartFileNameTest, PutsTheNumberBeforeTheExtension)
 {
     const std::vector<std::tuple<std::string, unsigned, std::string>> cases = {
-        {"log.adata", 1, "log.adata"},
-        {"log.adata", 2, "log.2.adata"},
-        {"run.v1.adata", 12, "run.v1.12.adata"},
-        {"out", 3, "out.3"},
-        {"dir.d/out", 2, "dir.d/out.2"},
-        {".hidden", 2, ".2.hidden"},
+        {"log.adata", 1, "log.adata"}, {"log.adata", 2, "log.2.adata"}, {"run.v1.adata", 12, "run.v1.12.adata"},
+        {"out", 3, "out.3"},           {"dir.d/out", 2, "dir.d/out.2"}, {".hidden", 2, ".2.hidden"},
     };
     for (const auto& [first, index, expected] : cases)
         EXPECT_EQ(PartFileName(first, index), expected) << first << " " << index;

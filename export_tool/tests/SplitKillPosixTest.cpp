@@ -60,7 +60,8 @@ protected:
     std::vector<std::string> SplitOf(const std::string& log, const std::string& name)
     {
         const std::string source = scratch_.Write(name + ".bin", log);
-        const TConversionSummary summary = ConvertRawLog(source, sdKestrel, scratch_.PathOf(name + ".adata"), Options());
+        const TConversionSummary summary =
+            ConvertRawLog(source, sdKestrel, scratch_.PathOf(name + ".adata"), Options());
         std::vector<std::string> parts;
         for (unsigned index = 1; index <= summary.FilesWritten; ++index)
             parts.push_back(TempFolder::Read(PartFileName(scratch_.PathOf(name + ".adata"), index)));
@@ -118,10 +119,7 @@ protected:
 
     // A commit names its part for a moment before the rename: a kill then leaves that hidden
     // name, which a later run removes. The old split is laid out again around such names.
-    static bool IsPartTemporary(const std::string& name)
-    {
-        return name.starts_with(".log.") && name.ends_with(".tmp");
-    }
+    static bool IsPartTemporary(const std::string& name) { return name.starts_with(".log.") && name.ends_with(".tmp"); }
 
     // The files from the first on, up to the first missing number, must be the first parts of
     // the old split or of the new one; nothing else may be left in the folder but the hidden
@@ -155,7 +153,8 @@ TEST_F(SplitKillTest, AKilledSplitLeavesNoMixtureOfTwoLogs)
     LayOutTheOldSplit();
     const auto start = std::chrono::steady_clock::now();
     const int steps = ConvertInChild(0);
-    const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto duration =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_GT(steps, 10);  // blocks read, six files removed, four named
 
     for (int killAt = 1; killAt <= steps; ++killAt) {

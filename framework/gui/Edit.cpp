@@ -7,8 +7,8 @@ namespace fw::gui {
 void TEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    const bool returning = returning_ && (event->reason() == Qt::ActiveWindowFocusReason ||
-                                          event->reason() == Qt::PopupFocusReason);
+    const bool returning =
+        returning_ && (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason);
     returning_ = false;
     if (event->reason() != Qt::MouseFocusReason && !returning)
         selectAll();

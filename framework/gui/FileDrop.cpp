@@ -9,8 +9,7 @@
 
 namespace fw::gui {
 
-TFileDropTarget::TFileDropTarget(QWidget& window, THandler handler)
-    : QObject(&window), handler_(std::move(handler))
+TFileDropTarget::TFileDropTarget(QWidget& window, THandler handler) : QObject(&window), handler_(std::move(handler))
 {
     window.setAcceptDrops(true);
     window.installEventFilter(this);

@@ -25,7 +25,7 @@ std::size_t Utf8SequenceLength(std::string_view bytes)
     if (lead < 0x80)
         return 1;
     std::size_t length = 0;
-    unsigned char low = 0x80;   // the range the second byte must lie in
+    unsigned char low = 0x80;  // the range the second byte must lie in
     unsigned char high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;

@@ -51,8 +51,8 @@ void TForm::keyPressEvent(QKeyEvent* event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // The keypad's Enter comes with the keypad modifier; it is the same key to the user.
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (enter && plain && defaultButton_ && defaultButton_->isEnabled()
-        && defaultButton_->isVisible() && !InMemo(focusWidget())) {
+    if (enter && plain && defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisible()
+        && !InMemo(focusWidget())) {
         defaultButton_->click();
         event->accept();
         return;

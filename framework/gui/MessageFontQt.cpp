@@ -21,7 +21,7 @@ std::optional<TMessageFont> DesktopMessageFont()
         const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
         pixels = static_cast<int>(std::lround(font.pointSizeF() * dpi / 72.0));
     }
-    return TMessageFont {font.family(), -pixels};
+    return TMessageFont{font.family(), -pixels};
 }
 
 }  // namespace fw::gui

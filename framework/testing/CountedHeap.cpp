@@ -18,8 +18,7 @@ std::atomic<std::size_t> limit{SIZE_MAX};
 void RaisePeak(std::size_t bytes)
 {
     std::size_t seen = peak.load();
-    while (bytes > seen && !peak.compare_exchange_weak(seen, bytes)) {
-    }
+    while (bytes > seen && !peak.compare_exchange_weak(seen, bytes)) {}
 }
 
 void* Allocate(std::size_t size)
@@ -50,12 +49,30 @@ void Release(void* pointer) noexcept
 
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* pointer) noexcept { Release(pointer); }
-void operator delete[](void* pointer) noexcept { Release(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { Release(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { Release(pointer); }
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+void operator delete(void* pointer) noexcept
+{
+    Release(pointer);
+}
+void operator delete[](void* pointer) noexcept
+{
+    Release(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept
+{
+    Release(pointer);
+}
+void operator delete[](void* pointer, std::size_t) noexcept
+{
+    Release(pointer);
+}
 
 namespace fw::testing {
 

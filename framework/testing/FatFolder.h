@@ -40,10 +40,7 @@ public:
     void Write(const std::string& name, const std::string& bytes) const { holder_.Write("mnt/" + name, bytes); }
 
 private:
-    static bool Quiet(const std::string& command)
-    {
-        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-    }
+    static bool Quiet(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
     TempFolder holder_;
     std::string unmount_;

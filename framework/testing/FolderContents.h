@@ -13,8 +13,8 @@ namespace fw::testing {
 
 inline std::size_t FilesIn(const TempFolder& folder)
 {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder.Path()),
-                                                  std::filesystem::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()));
 }
 
 // The names of the entries, in UTF-8.

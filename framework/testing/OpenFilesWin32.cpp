@@ -8,8 +8,8 @@ namespace fw::testing {
 
 bool IsFileOpen(const std::string& file)
 {
-    const HANDLE handle = ::CreateFileW(WideFromUtf8(file).value_or(std::wstring()).c_str(), GENERIC_READ, 0,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = ::CreateFileW(WideFromUtf8(file).value_or(std::wstring()).c_str(), GENERIC_READ, 0, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
         ::CloseHandle(handle);
         return false;

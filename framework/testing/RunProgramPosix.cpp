@@ -45,8 +45,8 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     for (const std::string& change : options.Environment) {
         const std::size_t equals = change.find('=');
         command += equals == std::string::npos
-                       ? "unset " + change + "; "
-                       : "export " + change.substr(0, equals) + "=" + ShellQuoted(change.substr(equals + 1)) + "; ";
+            ? "unset " + change + "; "
+            : "export " + change.substr(0, equals) + "=" + ShellQuoted(change.substr(equals + 1)) + "; ";
     }
     command += "exec ";
     if (options.Unprivileged && ::geteuid() == 0)

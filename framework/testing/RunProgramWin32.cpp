@@ -60,7 +60,7 @@ private:
 
 SECURITY_ATTRIBUTES Inherited()
 {
-    SECURITY_ATTRIBUTES attributes {};
+    SECURITY_ATTRIBUTES attributes{};
     attributes.nLength = sizeof attributes;
     attributes.bInheritHandle = TRUE;
     return attributes;
@@ -116,13 +116,13 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
         const THandle output(options.OutputRefused ? PipeNobodyReads()
                                                    : OpenForChild(Wide(out), GENERIC_WRITE, CREATE_ALWAYS));
         const THandle error(OpenForChild(Wide(err), GENERIC_WRITE, CREATE_ALWAYS));
-        STARTUPINFOW startup {};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = input.Get();
         startup.hStdOutput = output.Get();
         startup.hStdError = error.Get();
-        PROCESS_INFORMATION process {};
+        PROCESS_INFORMATION process{};
         if (!::CreateProcessW(Wide(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                               folder.empty() ? nullptr : folder.c_str(), &startup, &process))
             throw std::runtime_error("cannot start " + program);

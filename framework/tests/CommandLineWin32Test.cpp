@@ -74,8 +74,8 @@ struct WildcardFolder : testing::Test {
 TEST_F(WildcardFolder, APatternStandsForTheNamesItMatchesInExplorersOrder)
 {
     EXPECT_THAT(Run("-d Kestrel " + In("*.bin")),
-                ElementsAre("prog.exe", "-d", "Kestrel", In("old.bin"), In("Run1.bin"), In("run2.bin"),
-                            In("run10.bin"), In("\u03a9.bin")));
+                ElementsAre("prog.exe", "-d", "Kestrel", In("old.bin"), In("Run1.bin"), In("run2.bin"), In("run10.bin"),
+                            In("\u03a9.bin")));
     EXPECT_THAT(Run(In("run?.bin") + " " + In("*.txt")),
                 ElementsAre("prog.exe", In("Run1.bin"), In("run2.bin"), In("notes.txt")));
 }

@@ -24,16 +24,14 @@ TEST_P(ErrorBoxTextTest, AddsFullStopOnlyAfterBytesAboveIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ErrorBoxTextTest,
-    testing::Values(
-        TextCase{"", ""},
-        TextCase{"Stream read error", "Stream read error."},
-        TextCase{"Cannot open file ", "Cannot open file "},        // space 0x20
-        TextCase{"Done.", "Done."},                                // full stop itself
-        TextCase{"size -", "size -"},                              // 0x2D
-        TextCase{"file /tmp/x/", "file /tmp/x/."},                 // 0x2F
-        TextCase{"ends in 9", "ends in 9."},
-        TextCase{std::string("nul\0", 4), std::string("nul\0", 4)},
-        TextCase{"byte \xB1", "byte \xB1."}));                     // compared unsigned
+                         testing::Values(TextCase{"", ""}, TextCase{"Stream read error", "Stream read error."},
+                                         TextCase{"Cannot open file ", "Cannot open file "},  // space 0x20
+                                         TextCase{"Done.", "Done."},                          // full stop itself
+                                         TextCase{"size -", "size -"},                        // 0x2D
+                                         TextCase{"file /tmp/x/", "file /tmp/x/."},           // 0x2F
+                                         TextCase{"ends in 9", "ends in 9."},
+                                         TextCase{std::string("nul\0", 4), std::string("nul\0", 4)},
+                                         TextCase{"byte \xB1", "byte \xB1."}));  // compared unsigned
 
 struct TitleCase {
     std::string programFile;
@@ -45,18 +43,15 @@ class DefaultTitleTest : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(DefaultTitleTest, FileNameCutAtFirstDotRestLowerCase)
 {
-    EXPECT_EQ(fw::DefaultApplicationTitle(GetParam().programFile, GetParam().delimiters),
-              GetParam().title);
+    EXPECT_EQ(fw::DefaultApplicationTitle(GetParam().programFile, GetParam().delimiters), GetParam().title);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DefaultTitleTest,
-    testing::Values(
-        TitleCase{"C:\\Tools\\SORVANE.EXE", "\\/:", "Sorvane"},
-        TitleCase{"C:\\Tools\\Sorvane.v2.exe", "\\/:", "Sorvane"},
-        TitleCase{"D:sorvane.exe", "\\/:", "sorvane"},
-        TitleCase{"/usr/bin/sorvane", "/", "sorvane"},
-        TitleCase{"/opt/My.Dir/GapCheck", "/", "Gapcheck"},
-        TitleCase{"", "/", ""}));
+                         testing::Values(TitleCase{"C:\\Tools\\SORVANE.EXE", "\\/:", "Sorvane"},
+                                         TitleCase{"C:\\Tools\\Sorvane.v2.exe", "\\/:", "Sorvane"},
+                                         TitleCase{"D:sorvane.exe", "\\/:", "sorvane"},
+                                         TitleCase{"/usr/bin/sorvane", "/", "sorvane"},
+                                         TitleCase{"/opt/My.Dir/GapCheck", "/", "Gapcheck"}, TitleCase{"", "/", ""}));
 
 struct MessageCase {
     const char* name;

@@ -52,8 +52,7 @@ void RunAgainAsNobody()
     options.Unprivileged = true;
     const fw::testing::TProgramRun run =
         fw::testing::RunProgram(std::filesystem::read_symlink("/proc/self/exe").string(),
-                                {std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name()},
-                                options);
+                                {std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name()}, options);
     EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
     EXPECT_THAT(run.Out, HasSubstr("[  PASSED  ] 1 test.")) << run.Out;
 }
@@ -164,8 +163,7 @@ TEST(ReplaceFileStream, TheNewFileIsPrivateUntilItReplacesTheTarget)
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
             if (entry.path() == file)
                 continue;
-            EXPECT_EQ(entry.status().permissions() & std::filesystem::perms::others_all,
-                      std::filesystem::perms::none);
+            EXPECT_EQ(entry.status().permissions() & std::filesystem::perms::others_all, std::filesystem::perms::none);
         }
         stream.Commit();
     }
@@ -206,8 +204,7 @@ TEST(ReplaceFileStream, ANameAKilledCommitLeftIsRemovedByTheNextStream)
     folder.Write(".out.adata.notanumber.tmp", "someone else's");
 
     fw::TReplaceFileStream next(file);
-    EXPECT_EQ(fw::testing::NamesIn(folder),
-              (std::set<std::string>{"out.adata", ".out.adata.notanumber.tmp"}));
+    EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"out.adata", ".out.adata.notanumber.tmp"}));
     next.WriteBuffer("newer", 5);
     next.Commit();
     EXPECT_EQ(TempFolder::Read(file), "newer");

@@ -85,7 +85,9 @@ TEST(FileStreamWin32, AFileOpenForReadingMayStillBeReadAndWrittenByOthers)
 class TPipeServer {
 public:
     explicit TPipeServer(const std::wstring& name)
-        : handle_(::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr)) {}
+        : handle_(::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr))
+    {
+    }
     ~TPipeServer() { ::CloseHandle(handle_); }
     TPipeServer(const TPipeServer&) = delete;
     TPipeServer& operator=(const TPipeServer&) = delete;
@@ -171,8 +173,7 @@ TEST(ReplaceFileStreamWin32, ATargetHeldOpenWithoutDeleteSharingFailsCleanly)
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
         EXPECT_THAT([&] { fw::TReplaceFileStream stream(file); },
                     ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + file)));
-        EXPECT_EQ(ReasonOf([&] { fw::TReplaceFileStream stream(file); }),
-                  fw::SystemErrorText(ERROR_SHARING_VIOLATION));
+        EXPECT_EQ(ReasonOf([&] { fw::TReplaceFileStream stream(file); }), fw::SystemErrorText(ERROR_SHARING_VIOLATION));
         ::CloseHandle(held);
     }
     {
@@ -197,9 +198,9 @@ TEST(ReplaceFileStreamWin32, TheNewFileCannotBeOpenedBeforeTheCommit)
     for (const auto& entry : fs::directory_iterator(folder.Path())) {
         if (TempFolder::Utf8(entry.path()) == file)
             continue;
-        const HANDLE other = ::CreateFileW(entry.path().c_str(), GENERIC_READ,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE other =
+            ::CreateFileW(entry.path().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         EXPECT_EQ(other, INVALID_HANDLE_VALUE) << entry.path();
         if (other != INVALID_HANDLE_VALUE)
             ::CloseHandle(other);

@@ -51,15 +51,13 @@ TEST(Stream, ExactReadAndWriteFailWithStreamErrors)
 {
     fw::TStringStream stream("abc");
     char buffer[4];
-    EXPECT_THAT([&] { stream.ReadBuffer(buffer, 4); },
-                ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
+    EXPECT_THAT([&] { stream.ReadBuffer(buffer, 4); }, ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
     stream.SetPosition(0);
     EXPECT_NO_THROW(stream.ReadBuffer(buffer, 3));
     EXPECT_NO_THROW(stream.ReadBuffer(buffer, 0));  // nothing asked, nothing missing
 
     fw::TBytesViewStream view("abc");
-    EXPECT_THAT([&] { view.WriteBuffer("x", 1); },
-                ThrowsMessage<fw::EWriteError>(StrEq("Stream write error")));
+    EXPECT_THAT([&] { view.WriteBuffer("x", 1); }, ThrowsMessage<fw::EWriteError>(StrEq("Stream write error")));
 }
 
 TEST(BytesViewStream, ReadsPartOfABufferWithoutOwningIt)
@@ -75,10 +73,8 @@ TEST(BytesViewStream, ReadsPartOfABufferWithoutOwningIt)
 
 TEST(Exceptions, DeriveFromTheFrameworkBaseAndCarryTheirMessages)
 {
-    EXPECT_THAT([] { throw fw::EFOpenError("a b"); },
-                ThrowsMessage<fw::EStreamError>(StrEq("Cannot open file a b")));
-    EXPECT_THAT([] { throw fw::EFCreateError(""); },
-                ThrowsMessage<fw::Exception>(StrEq("Cannot create file ")));
+    EXPECT_THAT([] { throw fw::EFOpenError("a b"); }, ThrowsMessage<fw::EStreamError>(StrEq("Cannot open file a b")));
+    EXPECT_THAT([] { throw fw::EFCreateError(""); }, ThrowsMessage<fw::Exception>(StrEq("Cannot create file ")));
     EXPECT_THAT([] { throw fw::EOutOfMemory(); }, ThrowsMessage<fw::Exception>(StrEq("Out of memory")));
 }
 

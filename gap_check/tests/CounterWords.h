@@ -18,4 +18,4 @@ inline std::string CountingWords(std::uint32_t first, std::size_t count)
     return bytes;
 }
 
-} // namespace gapscan::testing
+}  // namespace gapscan::testing

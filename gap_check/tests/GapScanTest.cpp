@@ -64,7 +64,10 @@ public:
     std::int64_t Position() const override { return inner_.Position(); }
     std::int64_t Size() const override { return -1; }
     void SetPosition(std::int64_t) override { throw std::logic_error("a pipe cannot seek"); }
-    std::size_t Read(void* buffer, std::size_t count) override { return inner_.Read(buffer, std::min<std::size_t>(count, 4093)); }
+    std::size_t Read(void* buffer, std::size_t count) override
+    {
+        return inner_.Read(buffer, std::min<std::size_t>(count, 4093));
+    }
     std::size_t Write(const void*, std::size_t) override { return 0; }
 
 private:
@@ -101,21 +104,27 @@ TEST(ScanCounterFile, ReportsFirstValueGapsAndTotal)
         {"wrap to most negative", Words({0x7FFFFFFF, 0x80000000}), {"Starts on 7FFFFFFF.", "2 total samples."}},
         {"wrap to zero", Words({0xFFFFFFFF, 0}), {"Starts on -1.", "2 total samples."}},
         {"most negative", Words({0x80000000}), {"Starts on -80000000.", "1 total samples."}},
-        {"0 to most negative", Words({0, 0x80000000}),
+        {"0 to most negative",
+         Words({0, 0x80000000}),
          {"[1] skipped 7FFFFFFF from 0 to -80000000.", "2 total samples."}},
-        {"most negative to 0", Words({0x80000000, 0}),
+        {"most negative to 0",
+         Words({0x80000000, 0}),
          {"Starts on -80000000.", "[1] skipped 7FFFFFFF from -80000000 to 0.", "2 total samples."}},
-        {"gap of most negative", Words({0, 0x80000001}),
+        {"gap of most negative",
+         Words({0, 0x80000001}),
          {"[1] skipped -80000000 from 0 to -7FFFFFFF.", "2 total samples."}},
-        {"0 to 25, then 100", CountingWords(0, 26) + Words({100}),
+        {"0 to 25, then 100",
+         CountingWords(0, 26) + Words({100}),
          {"[1A] skipped 4A from 19 to 64.", "1B total samples."}},
-        {"long run wrapping through 0", CountingWords(0xFFFFFF00, 512),
-         {"Starts on -100.", "200 total samples."}},
-        {"repeat inside a run", CountingWords(0, 71) + CountingWords(70, 60),
+        {"long run wrapping through 0", CountingWords(0xFFFFFF00, 512), {"Starts on -100.", "200 total samples."}},
+        {"repeat inside a run",
+         CountingWords(0, 71) + CountingWords(70, 60),
          {"[47] skipped -1 from 46 to 46.", "83 total samples."}},
-        {"gap at the first word of the second block", CountingWords(1, 65536) + Words({70000}),
+        {"gap at the first word of the second block",
+         CountingWords(1, 65536) + Words({70000}),
          {"Starts on 1.", "[10000] skipped 116F from 10000 to 11170.", "10001 total samples."}},
-        {"gap at the last word of the first block", CountingWords(0, 65535) + CountingWords(70000, 3),
+        {"gap at the last word of the first block",
+         CountingWords(0, 65535) + CountingWords(70000, 3),
          {"[FFFF] skipped 1171 from FFFE to 11170.", "10002 total samples."}},
         {"gaps on both sides of the block edge",
          CountingWords(0, 65536) + Words({5}) + CountingWords(65537, 10),
@@ -140,7 +149,8 @@ TEST(ScanCounterStreamToItsEnd, LearnsTheWordCountAtTheEnd)
     const TCallOrderCase cases[] = {
         {"0 words", "", {"block 0", "count 0", "0 total samples."}},
         {"65,536 words", CountingWords(0, 65536), {"block 0", "block 65536", "count 65536", "10000 total samples."}},
-        {"65,537 words", CountingWords(1, 65536) + Words({70000}),
+        {"65,537 words",
+         CountingWords(1, 65536) + Words({70000}),
          {"block 0", "Starts on 1.", "block 65536", "[10000] skipped 116F from 10000 to 11170.", "count 65537",
           "10001 total samples."}},
     };
@@ -178,8 +188,7 @@ TEST(ScanCounterStream, AnnouncesAndReadsEachBlockOnce)
         {"0 words", "", {"count 0", "block 0", "0 total samples."}},
         {"0 words, 3 bytes", "abc", {"count 0", "block 0", "0 total samples."}},
         {"1 word, 3 bytes", Words({0}) + "abc", {"count 1", "block 0", "read 4", "1 total samples."}},
-        {"65,536 words", CountingWords(0, 65536),
-         {"count 65536", "block 0", "read 262144", "10000 total samples."}},
+        {"65,536 words", CountingWords(0, 65536), {"count 65536", "block 0", "read 262144", "10000 total samples."}},
         {"65,537 words",
          CountingWords(1, 65536) + Words({70000}),
          {"count 65537", "block 0", "read 262144", "Starts on 1.", "block 65536", "read 4",
@@ -227,8 +236,7 @@ TEST(ScanCounterFile, UnopenableFileFailsBeforeAnyCallback)
 TEST(ScanCounterFile, FileCutShorterDuringTheScanFailsAfterTheLinesSoFar)
 {
     TempFolder folder;
-    const std::string file =
-        folder.Write("counter.bin", CountingWords(1, 100) + CountingWords(200, 2 * 65536));
+    const std::string file = folder.Write("counter.bin", CountingWords(1, 100) + CountingWords(200, 2 * 65536));
     TScanLog log;
     gapscan::TGapScanEvents events = log.Events();
     events.OnBlock = [&](std::int64_t index) {
@@ -238,8 +246,9 @@ TEST(ScanCounterFile, FileCutShorterDuringTheScanFailsAfterTheLinesSoFar)
     };
     EXPECT_THAT([&] { gapscan::ScanCounterFile(file, events); },
                 ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
-    EXPECT_THAT(log.calls, ElementsAre("count 131172", "block 0", "Starts on 1.", "[64] skipped 63 from 64 to C8.",
-                                       "block 65536"));
+    EXPECT_THAT(
+        log.calls,
+        ElementsAre("count 131172", "block 0", "Starts on 1.", "[64] skipped 63 from 64 to C8.", "block 65536"));
     EXPECT_FALSE(fw::testing::IsFileOpen(file));
 }
 
@@ -256,7 +265,8 @@ public:
     {
         if (position_ % 4 != 0 || count % 4 != 0)
             throw std::logic_error("TCountingWordsStream reads whole words only");
-        const auto words = static_cast<std::int64_t>(std::min<std::uint64_t>(count, std::max<std::int64_t>(size_ - position_, 0))) / 4;
+        const auto words =
+            static_cast<std::int64_t>(std::min<std::uint64_t>(count, std::max<std::int64_t>(size_ - position_, 0))) / 4;
         auto* bytes = static_cast<unsigned char*>(buffer);
         const std::int64_t firstIndex = position_ / 4;
         for (std::int64_t i = 0; i < words; ++i) {
@@ -281,13 +291,14 @@ TEST(ScanCounterStream, CountsTheWordsOfAnInputOver2GiB)
     std::vector<std::int64_t> counts;
     std::vector<std::int64_t> blocks;
     std::vector<std::string> lines;
-    gapscan::ScanCounterStream(stream, {
-                                           [&](std::int64_t count) { counts.push_back(count); },
-                                           [&](std::int64_t index) { blocks.push_back(index); },
-                                           [&](const std::string& text) { lines.push_back(text); },
-                                           nullptr,
-                                           nullptr,
-                                       });
+    gapscan::ScanCounterStream(stream,
+                               {
+                                   [&](std::int64_t count) { counts.push_back(count); },
+                                   [&](std::int64_t index) { blocks.push_back(index); },
+                                   [&](const std::string& text) { lines.push_back(text); },
+                                   nullptr,
+                                   nullptr,
+                               });
     EXPECT_THAT(counts, ElementsAre(0x20000003));
     ASSERT_EQ(blocks.size(), 0x2000u + 1);
     EXPECT_EQ(blocks.back(), 0x20000000);

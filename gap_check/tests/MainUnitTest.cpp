@@ -127,19 +127,33 @@ TEST_P(MainFormPlacementTest, ControlsFollowTheirAnchors)
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignWiderTaller, MainFormPlacementTest,
-                         testing::Values(
-                             TPlacementCase{{256, 256}, {0, 48, 256, 176}, {0, 0, 256, 48}, {8, 16, 161, 24},
-                                            {176, 16, 75, 24}, {0, 224, 256, 32}, {8, 8, 240, 16}},
-                             TPlacementCase{{400, 256}, {0, 48, 400, 176}, {0, 0, 400, 48}, {8, 16, 305, 24},
-                                            {320, 16, 75, 24}, {0, 224, 400, 32}, {8, 8, 384, 16}},
-                             TPlacementCase{{256, 400}, {0, 48, 256, 320}, {0, 0, 256, 48}, {8, 16, 161, 24},
-                                            {176, 16, 75, 24}, {0, 368, 256, 32}, {8, 8, 240, 16}}));
+                         testing::Values(TPlacementCase{{256, 256},
+                                                        {0, 48, 256, 176},
+                                                        {0, 0, 256, 48},
+                                                        {8, 16, 161, 24},
+                                                        {176, 16, 75, 24},
+                                                        {0, 224, 256, 32},
+                                                        {8, 8, 240, 16}},
+                                         TPlacementCase{{400, 256},
+                                                        {0, 48, 400, 176},
+                                                        {0, 0, 400, 48},
+                                                        {8, 16, 305, 24},
+                                                        {320, 16, 75, 24},
+                                                        {0, 224, 400, 32},
+                                                        {8, 8, 384, 16}},
+                                         TPlacementCase{{256, 400},
+                                                        {0, 48, 256, 320},
+                                                        {0, 0, 256, 48},
+                                                        {8, 16, 161, 24},
+                                                        {176, 16, 75, 24},
+                                                        {0, 368, 256, 32},
+                                                        {8, 8, 240, 16}}));
 
 TEST_F(MainFormTest, AScanShowsTheLinesSorvaneScanPrintsAndHidesTheBar)
 {
-    const std::string file = folder.Write(
-        "gaps.bin", CountingWords(1, BlockWords) + CountingWords(70000, 3) + CountingWords(7, 1) +
-                        CountingWords(7, 2) + "\x01\x02");
+    const std::string file = folder.Write("gaps.bin",
+                                          CountingWords(1, BlockWords) + CountingWords(70000, 3) + CountingWords(7, 1)
+                                              + CountingWords(7, 2) + "\x01\x02");
     Go(file);
 
     QProcess scan;
@@ -238,8 +252,8 @@ TEST_P(MainFormTypedNameTest, OnlyAQuoteAtBothEndsIsTakenOff)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, MainFormTypedNameTest,
-                         testing::Values(TTypedNameCase{"$", ""},                    //
-                                         TTypedNameCase{"\"$\"", ""},                //
+                         testing::Values(TTypedNameCase{"$", ""},      //
+                                         TTypedNameCase{"\"$\"", ""},  //
                                          TTypedNameCase{"\"$", "Cannot open file \"$."},
                                          TTypedNameCase{"$\"", "Cannot open file $\""},
                                          TTypedNameCase{"", "Cannot open file "},    //
@@ -254,8 +268,8 @@ struct TBarLog {
         QObject::connect(bar, &QProgressBar::valueChanged, bar, [this, bar](int value) {
             const QCursor* cursor = QApplication::overrideCursor();
             const bool busy = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
-            Changes.push_back(std::to_string(value) + " of " + std::to_string(bar->maximum()) +
-                              (bar->isVisibleTo(bar->window()) ? " shown" : " hidden") + (busy ? " busy" : ""));
+            Changes.push_back(std::to_string(value) + " of " + std::to_string(bar->maximum())
+                              + (bar->isVisibleTo(bar->window()) ? " shown" : " hidden") + (busy ? " busy" : ""));
         });
     }
     std::vector<std::string> Changes;
@@ -265,7 +279,8 @@ TEST_F(MainFormTest, TheBarMovesToTheFirstWordOfEachBlock)
 {
     TBarLog bar(form->MainProgress);
     Go(folder.Write("three-blocks.bin", CountingWords(0, 2 * BlockWords + 7)));
-    EXPECT_THAT(bar.Changes, ElementsAre("0 of 100 hidden", "65536 of 131079 shown busy", "131072 of 131079 shown busy"));
+    EXPECT_THAT(bar.Changes,
+                ElementsAre("0 of 100 hidden", "65536 of 131079 shown busy", "131072 of 131079 shown busy"));
     EXPECT_EQ(MemoLines(), QStringList({"20007 total samples."}));
     EXPECT_TRUE(form->MainProgress->isHidden());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -274,8 +289,7 @@ TEST_F(MainFormTest, TheBarMovesToTheFirstWordOfEachBlock)
 // The file is cut short as the bar reaches the second block, before that block is read.
 TEST_F(MainFormTest, AReadErrorKeepsTheLinesSoFarAndTheBarAtTheFailingBlock)
 {
-    const std::string file =
-        folder.Write("cut.bin", CountingWords(1, 10) + CountingWords(100, 3 * BlockWords - 10));
+    const std::string file = folder.Write("cut.bin", CountingWords(1, 10) + CountingWords(100, 3 * BlockWords - 10));
     QObject::connect(form->MainProgress, &QProgressBar::valueChanged, form.get(), [&file](int value) {
         if (value == BlockWords)
             std::filesystem::resize_file(file, 4 * (BlockWords + 5));
@@ -310,11 +324,12 @@ TEST_F(MainFormTest, TheMemoTakesTheLinesOfABlockInOneAppend)
                          if (!MemoLines().isEmpty())  // not the clearing
                              lineCounts.push_back(MemoLines().size());
                      });
-    Go(folder.Write("gaps.bin", CountingWords(1, 3) + CountingWords(9, BlockWords - 3) + CountingWords(0, 1) +
-                                    CountingWords(5, 2)));
-    EXPECT_EQ(MemoLines(), QStringList({"Starts on 1.", "[3] skipped 5 from 3 to 9.",
-                                        "[10000] skipped -10006 from 10005 to 0.", "[10001] skipped 4 from 0 to 5.",
-                                        "10003 total samples."}));
+    Go(folder.Write("gaps.bin",
+                    CountingWords(1, 3) + CountingWords(9, BlockWords - 3) + CountingWords(0, 1)
+                        + CountingWords(5, 2)));
+    EXPECT_EQ(MemoLines(),
+              QStringList({"Starts on 1.", "[3] skipped 5 from 3 to 9.", "[10000] skipped -10006 from 10005 to 0.",
+                           "[10001] skipped 4 from 0 to 5.", "10003 total samples."}));
     EXPECT_THAT(lineCounts, ElementsAre(2, 5));
 }
 
@@ -350,8 +365,7 @@ TEST_F(MainFormTest, TheWindowIsRepaintedAtEachBlock)
     form->show();
     QApplication::processEvents();
     const TMemoPaintLog paints(form->ResultMemo);
-    Go(folder.Write("gaps.bin",
-                    CountingWords(0, 3) + CountingWords(7, BlockWords) + CountingWords(0, BlockWords)));
+    Go(folder.Write("gaps.bin", CountingWords(0, 3) + CountingWords(7, BlockWords) + CountingWords(0, BlockWords)));
     EXPECT_THAT(paints.LastLines,
                 ElementsAre("", "[3] skipped 4 from 2 to 7.", "[10003] skipped -10007 from 10006 to 0."));
 }

@@ -16,11 +16,8 @@ struct TBarCase {
 TEST(ProgressBarText, FillsInProportionToTheWordsDone)
 {
     const TBarCase cases[] = {
-        {0, 100, "[----------]   0%"},
-        {35, 100, "[###-------]  35%"},
-        {65536, 131072, "[#####-----]  50%"},
-        {100, 100, "[##########] 100%"},
-        {0, 0, "[##########] 100%"},
+        {0, 100, "[----------]   0%"},   {35, 100, "[###-------]  35%"}, {65536, 131072, "[#####-----]  50%"},
+        {100, 100, "[##########] 100%"}, {0, 0, "[##########] 100%"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(gapscan::ProgressBarText(c.done, c.total, 10), c.text) << c.done << "/" << c.total;

@@ -38,16 +38,13 @@ std::string JsonDocument(const std::string& fileName, const std::string& bytes)
     nlohmann::ordered_json gaps = nlohmann::ordered_json::array();
     for (std::size_t j = 1; j < count; ++j)
         if (word(j) != word(j - 1) + 1)
-            gaps.push_back({{"index", std::uint64_t {j}},
+            gaps.push_back({{"index", std::uint64_t{j}},
                             {"gap", static_cast<std::int32_t>(word(j) - word(j - 1) - 1)},
                             {"from", word(j - 1)},
                             {"to", word(j)}});
     const nlohmann::ordered_json report = {
-        {"file", fileName},
-        {"words", static_cast<std::int64_t>(count)},
-        {"start", count == 0 ? 0u : word(0)},
-        {"gaps", gaps},
-        {"total", static_cast<std::int64_t>(count)},
+        {"file", fileName}, {"words", static_cast<std::int64_t>(count)}, {"start", count == 0 ? 0u : word(0)},
+        {"gaps", gaps},     {"total", static_cast<std::int64_t>(count)},
     };
     return report.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
@@ -67,8 +64,8 @@ std::string GarbledWords(std::size_t count)
 TEST(SorvaneScan, JsonIsByteForByteTheDocumentOfTheWholeReport)
 {
     TempFolder folder;
-    const std::string names[] = {"plain.bin", "quote\" and \\ back.bin", "tab\tcontrol\x01.bin",
-                                 "bad\xff\xfename.bin", "caf\xc3\xa9 \xe2\x82\xac.bin"};
+    const std::string names[] = {"plain.bin", "quote\" and \\ back.bin", "tab\tcontrol\x01.bin", "bad\xff\xfename.bin",
+                                 "caf\xc3\xa9 \xe2\x82\xac.bin"};
     const std::string contents[] = {
         "",
         "\x05\x00\x00",

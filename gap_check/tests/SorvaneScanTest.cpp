@@ -19,8 +19,8 @@
 
 namespace {
 
-using fw::testing::TempFolder;
 using fw::testing::MissingFileReason;
+using fw::testing::TempFolder;
 using gapscan::testing::CountingWords;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -70,8 +70,8 @@ std::string TextFromJson(const nlohmann::json& report)
     for (const auto& gap : report.at("gaps"))
         text += gapscan::GapLine(gap.at("index").get<std::uint64_t>(), gap.at("gap").get<std::int32_t>(),
                                  static_cast<std::int32_t>(gap.at("from").get<std::uint32_t>()),
-                                 static_cast<std::int32_t>(gap.at("to").get<std::uint32_t>())) +
-                "\n";
+                                 static_cast<std::int32_t>(gap.at("to").get<std::uint32_t>()))
+            + "\n";
     return text + gapscan::TotalLine(report.at("total").get<std::uint64_t>()) + "\n";
 }
 
@@ -90,8 +90,8 @@ TEST(SorvaneScan, JsonReportHoldsTheFactsOfTheTextReport)
     EXPECT_EQ(report.at("file"), file);
     EXPECT_EQ(report.at("words"), 3 + 2 + 1 + 65536);
     EXPECT_EQ(report.at("start"), 0x7FFFFFFEu);
-    EXPECT_EQ(report.at("gaps").at(0), (nlohmann::json{{"index", 3}, {"gap", -2147483644}, {"from", 0x80000000u},
-                                                      {"to", 5}}));
+    EXPECT_EQ(report.at("gaps").at(0),
+              (nlohmann::json{{"index", 3}, {"gap", -2147483644}, {"from", 0x80000000u}, {"to", 5}}));
     EXPECT_EQ(TextFromJson(report), text.Out);
 }
 
@@ -128,8 +128,7 @@ TEST(SorvaneScan, SeveralFilesAreHeadedAndExitWithTheWorstStatus)
 
     const TRun two = RunScan({counting, gap});
     EXPECT_EQ(two.Status, 1);
-    EXPECT_EQ(two.Out, "==> " + counting + " <==\n4 total samples.\n\n==> " + gap + " <==\n" +
-                           RunScan({gap}).Out);
+    EXPECT_EQ(two.Out, "==> " + counting + " <==\n4 total samples.\n\n==> " + gap + " <==\n" + RunScan({gap}).Out);
 
     const TRun failing = RunScan({missing, counting});
     EXPECT_EQ(failing.Status, 2);
@@ -176,8 +175,9 @@ TEST(SorvaneScan, UsageErrorsExitTwoWithOneLineAndAPointerToHelp)
         std::string Err;
     } cases[] = {
         {{}, "sorvane-scan: FILE is required\nTry 'sorvane-scan --help'.\n"},
-        {{"--frobnicate", "a.bin"}, "sorvane-scan: The following argument was not expected: --frobnicate\n"
-                                    "Try 'sorvane-scan --help'.\n"},
+        {{"--frobnicate", "a.bin"},
+         "sorvane-scan: The following argument was not expected: --frobnicate\n"
+         "Try 'sorvane-scan --help'.\n"},
     };
     for (const auto& row : cases) {
         const TRun run = RunScan(row.Arguments);
@@ -200,8 +200,7 @@ TEST(SorvaneScan, ReportThatCannotBeWrittenExitsTwo)
     TempFolder folder;
     const std::string counting = folder.Write("counting.bin", CountingWords(0, SeveralBlocks));
     const std::string gap = folder.Write("gap.bin", CountingWords(1, 65536) + CountingWords(70000, SeveralBlocks));
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{counting}, {gap}, {"--help"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{counting}, {gap}, {"--help"}}) {
         const TRun run = RunScan(arguments, true);
         EXPECT_EQ(run.Status, 2) << arguments.front();
         EXPECT_EQ(run.Err, "sorvane-scan: Stream write error: " + fw::testing::OutputRefusedReason() + ".\n")

@@ -24,12 +24,9 @@ struct TProgram {
 const std::vector<TProgram>& Programs()
 {
     static const std::vector<TProgram> programs = {
-        {"ambrel", AMBREL_PROGRAM, true},
-        {"ambrel-convert", AMBREL_CONVERT_PROGRAM, false, {"-d", "Kestrel"}},
-        {"sorvane", SORVANE_PROGRAM, true},
-        {"sorvane-scan", SORVANE_SCAN_PROGRAM},
-        {"diffdump", DIFFDUMP_PROGRAM},
-        {"adataview", ADATAVIEW_PROGRAM, true},
+        {"ambrel", AMBREL_PROGRAM, true},   {"ambrel-convert", AMBREL_CONVERT_PROGRAM, false, {"-d", "Kestrel"}},
+        {"sorvane", SORVANE_PROGRAM, true}, {"sorvane-scan", SORVANE_SCAN_PROGRAM},
+        {"diffdump", DIFFDUMP_PROGRAM},     {"adataview", ADATAVIEW_PROGRAM, true},
     };
     return programs;
 }
@@ -73,8 +70,9 @@ TEST(ProgramConventions, AUsageErrorIsOneLineAndAPointerToHelp)
             const TProgramRun run = RunProgram(program.Path, arguments, WithoutDisplay());
             EXPECT_EQ(run.Status, 2) << program.Name;
             EXPECT_EQ(run.Out, "") << program.Name;
-            EXPECT_EQ(run.Err, program.Name + ": The following argument was not expected: --frobnicate\nTry '" +
-                                   program.Name + " --help'.\n");
+            EXPECT_EQ(run.Err,
+                      program.Name + ": The following argument was not expected: --frobnicate\nTry '" + program.Name
+                          + " --help'.\n");
         }
     }
 }

@@ -26,7 +26,7 @@ TEST(SampleData, KestrelLogHasEightChannelsOnDifferentRangesAndAFewSkippedWords)
         ranges.insert((w >> 27) & 0xF);
     }
     EXPECT_EQ(skipped, 3u);
-    EXPECT_EQ(channels, (std::set<unsigned> {0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(channels, (std::set<unsigned>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(ranges.size(), 8u);
 }
 
@@ -53,8 +53,8 @@ TEST(SampleData, CounterFilesBreakTheCountOnlyWhereIntended)
 {
     EXPECT_TRUE(Breaks(samples::CleanCounter().Words).empty());
     const auto gappy = samples::GappyCounter().Words;
-    EXPECT_EQ(Breaks(gappy), (std::vector<std::size_t> {5000, 65536, 90000, 150000}));
-    EXPECT_EQ(gappy[90000], gappy[89999]);  // the repeat
+    EXPECT_EQ(Breaks(gappy), (std::vector<std::size_t>{5000, 65536, 90000, 150000}));
+    EXPECT_EQ(gappy[90000], gappy[89999]);    // the repeat
     EXPECT_LT(gappy[150000], gappy[149999]);  // the backwards jump
 }
 

@@ -31,8 +31,8 @@ inline std::unique_ptr<diffchunks::TDIFFChunk> LargestAdataChunk()
         noise = noise * 1103515245u + 12345u;
         const unsigned channel = i % ChannelCount;
         const double phase = 2 * std::numbers::pi * static_cast<double>(i / ChannelCount) / (4096.0 * (channel + 1));
-        const auto code = static_cast<std::int32_t>(24000 * std::sin(phase)) + static_cast<std::int32_t>(noise >> 21)
-                          - 1024;
+        const auto code =
+            static_cast<std::int32_t>(24000 * std::sin(phase)) + static_cast<std::int32_t>(noise >> 21) - 1024;
         fw::PutLE32(chunk->Data.data() + fw::WordSize * i,
                     adata::PackSample(static_cast<std::uint16_t>(code), 1, channel));
     }

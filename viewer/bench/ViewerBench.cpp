@@ -50,7 +50,7 @@ void BM_Repaint(benchmark::State& state)
     const double span = state.range(0) == 0 ? all.Width() : static_cast<double>(state.range(0));
     // In the middle of the file, so that the pyramid's ragged ends are met.
     const double first = (all.Width() - span) / 2 + 0.37;
-    const TViewSettings settings {state.range(0) == 0 ? all : TViewRange {first, first + span}, false};
+    const TViewSettings settings{state.range(0) == 0 ? all : TViewRange{first, first + span}, false};
     QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
     for (auto _ : state)
         PaintWaveforms(image, document, settings);

@@ -50,7 +50,7 @@ void CheckPicture(const adataview::TAdataDocument& document, int width, int heig
 {
     const adataview::TPlotLayout layout(width, height, document.Traces.size(), firstLane);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const adataview::TPixelBuffer picture {pixels.data(), width, height, width};
+    const adataview::TPixelBuffer picture{pixels.data(), width, height, width};
     const adataview::TViewRange view = adataview::FitAll(document.SampleNumberEnd());
     for (std::size_t lane = layout.FirstShownLane(); lane < layout.FirstShownLane() + layout.ShownLaneCount(); ++lane) {
         const adataview::TPixelRect rect = layout.Lane(lane);
@@ -61,7 +61,8 @@ void CheckPicture(const adataview::TAdataDocument& document, int width, int heig
     }
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] != 0)
+            if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
+                != 0)
                 Require(layout.LaneAt(y) && x >= layout.Plot().Left && x < layout.Plot().Right());
 }
 
@@ -98,12 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(all.Min == *std::min_element(samples.begin(), samples.end()));
         Require(all.Max == *std::max_element(samples.begin(), samples.end()));
         for (const int width : {1, 7, 640}) {
-            const adataview::TViewRange views[] = {adataview::FitAll(document.SampleNumberEnd()),
-                                                   {0.5, 3.25}};
+            const adataview::TViewRange views[] = {adataview::FitAll(document.SampleNumberEnd()), {0.5, 3.25}};
             for (const adataview::TViewRange& view : views) {
                 const adataview::TTraceShape shape = adataview::ShapeTrace(trace, view, width);
                 for (const auto& column : shape.Columns)
-                    Require(!column || (column->Min >= all.Min && column->Max <= all.Max && column->Min <= column->Max));
+                    Require(!column
+                            || (column->Min >= all.Min && column->Max <= all.Max && column->Min <= column->Max));
             }
         }
     }

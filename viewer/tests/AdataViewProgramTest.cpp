@@ -30,7 +30,7 @@ TEST_F(AdataViewProgram, CsvWritesEverySampleQuietly)
 TEST_F(AdataViewProgram, PngIsAPictureOfTheSizeAsked)
 {
     for (const auto& [arguments, width, height] :
-         std::vector<std::tuple<std::vector<std::string>, std::uint32_t, std::uint32_t>> {
+         std::vector<std::tuple<std::vector<std::string>, std::uint32_t, std::uint32_t>>{
              {{"--png", "out.png", "small.adata"}, 1200, 800},
              {{"--png", "out.png", "--size", "640x360", "small.adata"}, 640, 360}}) {
         const TRun run = Run(arguments);
@@ -76,27 +76,30 @@ TEST_F(AdataViewProgram, AFileThatFailsLeavesTheOutputAsItWas)
         const std::string output = option == "--csv" ? "out.csv" : "out.png";
         const TRun run = Run({option, output, "group.adata"});
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, "adataview: Not an ADATA file: group.adata holds a chunk tagged \"GROUP\" where "
-                           "\"ADATA\" was expected.\n");
+        EXPECT_EQ(run.Err,
+                  "adataview: Not an ADATA file: group.adata holds a chunk tagged \"GROUP\" where "
+                  "\"ADATA\" was expected.\n");
         EXPECT_EQ(Read(output), option == "--csv" ? "old csv" : "old png");
 
         const TRun missing = Run({option, output, "missing.adata"});
         EXPECT_EQ(missing.Status, 1);
-        EXPECT_EQ(missing.Err, "adataview: Cannot open file missing.adata: " + fw::testing::MissingFileReason() + ".\n");
+        EXPECT_EQ(missing.Err,
+                  "adataview: Cannot open file missing.adata: " + fw::testing::MissingFileReason() + ".\n");
 
         const TRun uncreatable = Run({option, "nowhere/" + output, "small.adata"});
         EXPECT_EQ(uncreatable.Status, 1);
-        EXPECT_EQ(uncreatable.Err, "adataview: Cannot create file nowhere/" + output + ": " +
-                                       fw::testing::MissingFolderReason() + ".\n");
+        EXPECT_EQ(uncreatable.Err,
+                  "adataview: Cannot create file nowhere/" + output + ": " + fw::testing::MissingFolderReason()
+                      + ".\n");
     }
 }
 
 TEST_F(AdataViewProgram, UsageErrorsExitWith2)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--csv", "out.csv"},                                    // no FILE
-        {"--size", "100x100", "small.adata"},                    // --size without --png
-        {"--png", "out.png", "--size", "100", "small.adata"},    // no height
+        {"--csv", "out.csv"},                                  // no FILE
+        {"--size", "100x100", "small.adata"},                  // --size without --png
+        {"--png", "out.png", "--size", "100", "small.adata"},  // no height
         {"--png", "out.png", "--size", "0x10", "small.adata"},
         {"--png", "out.png", "--size", "20000x10", "small.adata"},
         {"--png", "out.png", "--size", "10x10x", "small.adata"},

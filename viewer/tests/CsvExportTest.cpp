@@ -32,8 +32,8 @@ TEST(CsvExport, ManyRowsCrossTheWriteBuffer)
     std::string expected = "sample_number,channel,range,code\n";
     for (int i = 0; i < 100000; ++i) {
         samples.push_back({static_cast<unsigned>(i % 3), 2, i % 65536 - 32768});
-        expected += std::to_string(i / 3) + "," + std::to_string(i % 3) + ",2," + std::to_string(i % 65536 - 32768)
-                    + "\n";
+        expected +=
+            std::to_string(i / 3) + "," + std::to_string(i % 3) + ",2," + std::to_string(i % 65536 - 32768) + "\n";
     }
     fw::TStringStream csv("");
     WriteCsv(adata::ReadAdataColumns(*testfiles::AdataChunk(testfiles::SampleBytes(samples)), "run.adata"), csv);

@@ -69,8 +69,8 @@ protected:
 
     void Wheel(QPoint position, int delta) const
     {
-        QWheelEvent wheel(position, window->LanesView->mapToGlobal(position), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(position, window->LanesView->mapToGlobal(position), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(window->LanesView, &wheel);
     }
 
@@ -111,10 +111,10 @@ TEST_F(ViewerWindow, OpensTheFileItIsGivenWithALanePerChannel)
 
 TEST_F(ViewerWindow, OpensAFileDroppedOnAnyOfItsParts)
 {
-    for (QWidget* target : std::vector<QWidget*> {window->LanesView, window->OpenButton, window->StatusBar}) {
+    for (QWidget* target : std::vector<QWidget*>{window->LanesView, window->OpenButton, window->StatusBar}) {
         const std::string name = folder.Write("dropped.adata", testfiles::AdataFileBytes({{9, 0, 5}}));
-        EXPECT_TRUE(fw::gui::testing::DropUrls(target, {QUrl::fromLocalFile(FromFileNameBytes(name)),
-                                                        QUrl::fromLocalFile(FromFileNameBytes(ramps))}));
+        EXPECT_TRUE(fw::gui::testing::DropUrls(
+            target, {QUrl::fromLocalFile(FromFileNameBytes(name)), QUrl::fromLocalFile(FromFileNameBytes(ramps))}));
         ASSERT_NE(window->Document(), nullptr);
         EXPECT_EQ(window->Document()->FileName, name);
         window->OpenFile(ramps);
@@ -215,12 +215,12 @@ TEST_F(ViewerWindow, KeysZoomPanAndFit)
     QWidget* view = window->LanesView;
     QTest::keyClick(view, Qt::Key_Plus);
     QTest::keyClick(view, Qt::Key_Plus);
-    EXPECT_EQ(window->LanesView->Settings().View, (TViewRange {375, 625}));
+    EXPECT_EQ(window->LanesView->Settings().View, (TViewRange{375, 625}));
     QTest::keyClick(view, Qt::Key_Right);
-    EXPECT_EQ(window->LanesView->Settings().View, (TViewRange {406.25, 656.25}));
+    EXPECT_EQ(window->LanesView->Settings().View, (TViewRange{406.25, 656.25}));
     QTest::keyClick(view, Qt::Key_Left);
     QTest::keyClick(view, Qt::Key_Minus);
-    EXPECT_EQ(window->LanesView->Settings().View, (TViewRange {250, 750}));
+    EXPECT_EQ(window->LanesView->Settings().View, (TViewRange{250, 750}));
     QTest::keyClick(view, Qt::Key_Home);
     EXPECT_EQ(window->LanesView->Settings().View, FitAll(1000));
 }
@@ -322,8 +322,9 @@ TEST_F(ViewerWindow, AFileThatFailsShowsTheErrorBoxAndKeepsTheView)
     fw::gui::testing::DropUrls(window->LanesView, {QUrl::fromLocalFile(FromFileNameBytes(bad))});
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].Caption, "ADATA Viewer");
-    EXPECT_EQ(boxes.Boxes[0].Text, FromFileNameBytes("Not an ADATA file: the \"ScanCt\" value \"12\" of " + bad
-                                                     + " is not \"$\" followed by 1 to 8 hexadecimal digits."));
+    EXPECT_EQ(boxes.Boxes[0].Text,
+              FromFileNameBytes("Not an ADATA file: the \"ScanCt\" value \"12\" of " + bad
+                                + " is not \"$\" followed by 1 to 8 hexadecimal digits."));
     ASSERT_NE(window->Document(), nullptr);
     EXPECT_EQ(window->Document()->FileName, ramps);
     EXPECT_EQ(window->SummaryLabel->text(), "1000 scans, 2000 samples");

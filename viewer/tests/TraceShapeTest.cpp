@@ -58,7 +58,7 @@ TEST_P(DenseShapes, ColumnsHoldTheExtremesOfTheirSamples)
             continue;
         auto& column = expected[static_cast<std::size_t>(x)];
         if (!column)
-            column = TMinMax {samples[n], samples[n]};
+            column = TMinMax{samples[n], samples[n]};
         column->Min = std::min(column->Min, samples[n]);
         column->Max = std::max(column->Max, samples[n]);
     }
@@ -74,11 +74,11 @@ TEST_P(DenseShapes, ColumnsHoldTheExtremesOfTheirSamples)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DenseShapes,
-                         ::testing::Values(DenseCase {100000, {0, 100000}, 1600},   // all of it
-                                           DenseCase {1000, {0, 1000}, 1000},       // one sample a column
-                                           DenseCase {99999, {123.25, 57777.5}, 733},
-                                           DenseCase {500, {0, 2000}, 400},         // the trace ends early
-                                           DenseCase {777, {10, 20}, 3}));
+                         ::testing::Values(DenseCase{100000, {0, 100000}, 1600},  // all of it
+                                           DenseCase{1000, {0, 1000}, 1000},      // one sample a column
+                                           DenseCase{99999, {123.25, 57777.5}, 733},
+                                           DenseCase{500, {0, 2000}, 400},  // the trace ends early
+                                           DenseCase{777, {10, 20}, 3}));
 
 TEST(TraceShape, FewerSamplesThanColumnsGivesThePointsWithOneBeyondEachEdge)
 {

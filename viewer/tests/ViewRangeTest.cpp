@@ -32,7 +32,7 @@ TEST(ViewRange, ZoomKeepsTheAnchorInPlace)
 
 TEST(ViewRange, ZoomInThenOutReturnsTheSameView)
 {
-    const TViewRange start {1000, 5000};
+    const TViewRange start{1000, 5000};
     for (const double anchor : {1000.0, 1234.5, 3000.0, 4999.0}) {
         for (const double factor : {2.0, 1.25, 8.0}) {
             SCOPED_TRACE(testing::Message() << "anchor " << anchor << " factor " << factor);
@@ -60,7 +60,7 @@ TEST(ViewRange, PanStopsAtEitherEnd)
 
 TEST(ViewRange, PixelsAndSampleNumbersConvertBothWays)
 {
-    const TViewRange view {100, 300};
+    const TViewRange view{100, 300};
     EXPECT_DOUBLE_EQ(SampleAt(view, 400, 0), 100);
     EXPECT_DOUBLE_EQ(SampleAt(view, 400, 200), 200);
     EXPECT_DOUBLE_EQ(XOf(view, 400, 300), 400);
@@ -83,15 +83,15 @@ TEST_P(Ticks, AreRoundStepsAtLeastTheSpacingApart)
     EXPECT_EQ(ticks.Positions, GetParam().Positions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Ticks,
-                         ::testing::Values(TickCase {{0, 1000}, 500, 200, {0, 200, 400, 600, 800}},
-                                           TickCase {{0, 4096}, 1000, 500, {0, 500, 1000, 1500, 2000, 2500, 3000,
-                                                                             3500, 4000}},
-                                           TickCase {{3.5, 9}, 1000, 1, {4, 5, 6, 7, 8}},
-                                           TickCase {{95, 130}, 350, 10, {100, 110, 120}},
-                                           TickCase {{0, 8388608}, 1600, 1000000,
-                                                     {0, 1000000, 2000000, 3000000, 4000000, 5000000, 6000000,
-                                                      7000000, 8000000}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ticks,
+    ::testing::Values(TickCase{{0, 1000}, 500, 200, {0, 200, 400, 600, 800}},
+                      TickCase{{0, 4096}, 1000, 500, {0, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000}},
+                      TickCase{{3.5, 9}, 1000, 1, {4, 5, 6, 7, 8}}, TickCase{{95, 130}, 350, 10, {100, 110, 120}},
+                      TickCase{{0, 8388608},
+                               1600,
+                               1000000,
+                               {0, 1000000, 2000000, 3000000, 4000000, 5000000, 6000000, 7000000, 8000000}}));
 
 struct CodeTickCase {
     TCodeSpan Span;
@@ -106,22 +106,20 @@ class CodeTicksBetweenTheExtremes : public ::testing::TestWithParam<CodeTickCase
 // tick's label, centred on its row, may not reach into them.
 TEST_P(CodeTicksBetweenTheExtremes, FollowTheRoundStepsWhereTheirLabelsHaveRoom)
 {
-    const TPixelRect lane {64, 10, 100, GetParam().LaneHeight};
+    const TPixelRect lane{64, 10, 100, GetParam().LaneHeight};
     EXPECT_EQ(CodeTicks(GetParam().Span, lane, 13, GetParam().Spacing), GetParam().Codes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CodeTicksBetweenTheExtremes,
-    ::testing::Values(
-        // 180 rows for 60000 codes: steps of 10000; -30000 is the bottom extreme itself.
-        CodeTickCase {{-30000, 30000}, 181, 30, {-20000, -10000, 0, 10000, 20000}},
-        // 0 lies 5 rows above the bottom row and 80 15 rows below the top: both too near.
-        CodeTickCase {{-5, 95}, 101, 20, {20, 40, 60}},
-        // A flat trace's lane: the one code between its widened extremes.
-        CodeTickCase {{4, 6}, 61, 30, {5}},
-        // No room between the extremes' labels.
-        CodeTickCase {FullCodeSpan, 30, 30, {}},
-        CodeTickCase {FullCodeSpan, 1, 30, {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, CodeTicksBetweenTheExtremes,
+                         ::testing::Values(
+                             // 180 rows for 60000 codes: steps of 10000; -30000 is the bottom extreme itself.
+                             CodeTickCase{{-30000, 30000}, 181, 30, {-20000, -10000, 0, 10000, 20000}},
+                             // 0 lies 5 rows above the bottom row and 80 15 rows below the top: both too near.
+                             CodeTickCase{{-5, 95}, 101, 20, {20, 40, 60}},
+                             // A flat trace's lane: the one code between its widened extremes.
+                             CodeTickCase{{4, 6}, 61, 30, {5}},
+                             // No room between the extremes' labels.
+                             CodeTickCase{FullCodeSpan, 30, 30, {}}, CodeTickCase{FullCodeSpan, 1, 30, {}}));
 
 TEST(PlotLayout, LanesShareTheHeightInOrderWithGapsBetween)
 {
@@ -149,7 +147,7 @@ TEST(PlotLayout, LanesShareTheHeightInOrderWithGapsBetween)
 
 TEST(PlotLayout, CodesMapOntoTheLanesRows)
 {
-    const TPixelRect lane {64, 10, 100, 101};
+    const TPixelRect lane{64, 10, 100, 101};
     const TRowMap rows(lane, {-100, 100});
     EXPECT_DOUBLE_EQ(rows.At(100), 10);
     EXPECT_DOUBLE_EQ(rows.At(-100), 110);

@@ -151,7 +151,7 @@ TEST(WaveformPainter, EveryChannelCountAndSizeIsDrawnInsideThePicture)
 {
     TAdataDocument document = EveryChannel();
     ASSERT_EQ(document.Traces.size(), 256u);
-    const TViewSettings settings {FitAll(document.SampleNumberEnd()), false};
+    const TViewSettings settings{FitAll(document.SampleNumberEnd()), false};
     const auto paint = [&document, &settings](QSize size, bool lookAtPixels) {
         SCOPED_TRACE(testing::Message() << document.Traces.size() << " channels at " << size.width() << "x"
                                         << size.height());
@@ -174,8 +174,8 @@ TEST(WaveformPainter, EveryChannelCountAndSizeIsDrawnInsideThePicture)
             for (const int width : widths)
                 for (const int height : heights)
                     paint(QSize(width, height), true);
-            for (const QSize size :
-                 {QSize(1200, 800), QSize(1, 16384), QSize(2, 16384), QSize(70, 16384), QSize(16384, 1), QSize(16384, 60)})
+            for (const QSize size : {QSize(1200, 800), QSize(1, 16384), QSize(2, 16384), QSize(70, 16384),
+                                     QSize(16384, 1), QSize(16384, 60)})
                 paint(size, false);
         }
         if (count == 0)
@@ -261,7 +261,7 @@ TEST(WaveformPainter, AFewSamplesAreDrawnAsDotsJoinedByLines)
     for (int dy = 0; dy <= 2; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             traced += QColor(image.pixel(x + dx, lane.Top + dy)).blue() > 0x90
-                      && QColor(image.pixel(x + dx, lane.Top + dy)).red() < 0x90;
+                && QColor(image.pixel(x + dx, lane.Top + dy)).red() < 0x90;
     EXPECT_GE(traced, 3);
     // Halfway between samples 0 and 1 the line crosses the middle of the lane.
     const int between = lane.Left + lane.Width / 8;

@@ -77,7 +77,10 @@ TEST(Application, TheBoxShowsAStreamErrorsMessageWithoutItsReason)
 TEST(Application, MessageBytesThatAreNotTextAreShownNotDropped)
 {
     ErrorBoxRecorder boxes;
-    TApplication::Instance().Guard([] { throw fw::EFOpenError("/tmp/a\xff" "b"); });
+    TApplication::Instance().Guard([] {
+        throw fw::EFOpenError("/tmp/a\xff"
+                              "b");
+    });
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].Text, QString("Cannot open file /tmp/a") + QChar(0xFFFD) + "b.");
 }

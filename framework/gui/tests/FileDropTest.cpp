@@ -20,7 +20,8 @@ struct DropWindow {
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(edit);
-        target = std::make_unique<fw::gui::TFileDropTarget>(window, [this](const QStringList& names) { dropped.push_back(names); });
+        target = std::make_unique<fw::gui::TFileDropTarget>(
+            window, [this](const QStringList& names) { dropped.push_back(names); });
     }
     QWidget window;
     QLineEdit* edit = new QLineEdit(&window);
@@ -31,10 +32,12 @@ struct DropWindow {
 TEST(FileDrop, LocalFilesDroppedOnAControlReachTheWindowInOrder)
 {
     DropWindow w;
-    EXPECT_TRUE(DropUrls(w.edit, {QUrl::fromLocalFile("/data/a.bin"), QUrl("https://example.org/x"),
-                                QUrl::fromLocalFile("/data/b c.bin")}));
+    EXPECT_TRUE(DropUrls(
+        w.edit,
+        {QUrl::fromLocalFile("/data/a.bin"), QUrl("https://example.org/x"), QUrl::fromLocalFile("/data/b c.bin")}));
     ASSERT_EQ(w.dropped.size(), 1u);
-    EXPECT_EQ(w.dropped[0], QStringList({QDir::toNativeSeparators("/data/a.bin"), QDir::toNativeSeparators("/data/b c.bin")}));
+    EXPECT_EQ(w.dropped[0],
+              QStringList({QDir::toNativeSeparators("/data/a.bin"), QDir::toNativeSeparators("/data/b c.bin")}));
     EXPECT_EQ(w.edit->text(), "");  // the edit box did not insert the link text
 }
 

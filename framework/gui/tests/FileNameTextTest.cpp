@@ -68,7 +68,6 @@ TEST(FileNameText, TypedAndBrowsedTextIsEncodedAsUtf8)
         EXPECT_EQ(ToFileNameBytes(typed), typed.toStdString()) << typed.toStdString();
 }
 
-
 const std::string Content = "ABCD";
 
 // What the cores read from the file named by bytes.
