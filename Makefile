@@ -18,6 +18,7 @@ build:
 # The Debian packages are built and checked by lintian once, as one of the tests.
 unit-tests:
 	@scripts/bootstrap test
+	scripts/check-format
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
