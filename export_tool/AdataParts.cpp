@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/FileNames.h"
-
 namespace rawlog {
 
 TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChannelRule rule, std::uint32_t wordLimit)
@@ -62,14 +60,6 @@ TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChanne
     part.EmittedCount = emittedInPart;
     part.ScanCount = scans + (channels != 0 ? 1 : 0);
     return part;
-}
-
-std::string PartFileName(const std::string& firstFileName, unsigned index)
-{
-    if (index == 1)
-        return firstFileName;
-    const std::string stem = fw::ChangeFileExt(firstFileName, "");
-    return stem + "." + std::to_string(index) + firstFileName.substr(stem.size());
 }
 
 }  // namespace rawlog

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "export_tool/RawLogReader.h"
 #include "export_tool/RawWordDecoder.h"
@@ -29,9 +28,5 @@ struct TPart {
 // The file of at most wordLimit packed words that begins at start: reads the log from there
 // until that file is full or the words run out.
 TPart PlanPart(TRawLogReader& log, TPartStart start, TWordLayout layout, TChannelRule rule, std::uint32_t wordLimit);
-
-// The name of the index-th file (from 1) of a log whose first file is firstFileName: the
-// first file keeps it, the others put ".2", ".3", ... before its extension.
-std::string PartFileName(const std::string& firstFileName, unsigned index);
 
 }  // namespace rawlog

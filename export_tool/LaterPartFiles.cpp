@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "adata/AdataFormat.h"
+#include "adata/AdataRecording.h"
 #include "container/DIFFChunk.h"
 #include "container/DIFFErrors.h"
-#include "export_tool/AdataParts.h"
 #include "framework/Exception.h"
 #include "framework/FileEntries.h"
 
@@ -18,7 +18,7 @@ TLaterPartFiles::TLaterPartFiles(std::string sourceFileName, std::string firstFi
       check_(std::move(check))
 {
     for (unsigned index = 2;; ++index) {
-        const std::string fileName = PartFileName(firstFileName_, index);
+        const std::string fileName = adata::PartFileName(firstFileName_, index);
         if (fw::EntryKind(fileName) == fw::TEntryKind::None)
             return;
         Check(fileName);
@@ -52,7 +52,7 @@ void TLaterPartFiles::MakeRoom(unsigned partCount, const std::function<void(cons
     };
     std::vector<TFound> found;
     for (unsigned index = 2;; ++index) {
-        const std::string fileName = PartFileName(firstFileName_, index);
+        const std::string fileName = adata::PartFileName(firstFileName_, index);
         if (fw::EntryKind(fileName) != fw::TEntryKind::None) {
             Check(fileName);
             found.push_back({fileName, index <= partCount});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "adata/AdataHeader.h"
+#include "adata/AdataRecording.h"
 #include "export_tool/AdataParts.h"
 #include "export_tool/LaterPartFiles.h"
 #include "export_tool/RawLogReader.h"
@@ -171,7 +172,7 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
     std::vector<TFileSummary> files;
     TPart part = PlanPart(log, {}, decoding.Layout, decoding.Rule, decoding.WordLimit);
     for (unsigned index = 1;; ++index) {
-        const std::string fileName = PartFileName(outputFileName, index);
+        const std::string fileName = adata::PartFileName(outputFileName, index);
         std::optional<TPart> next;
         std::exception_ptr nextFailure;
         NameFailures(options.Split, fileName, [&] {
@@ -193,7 +194,7 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
         });
         files.push_back({fileName, part.EmittedCount, part.ScanCount});
         if (nextFailure)
-            NameFailures(options.Split, PartFileName(outputFileName, index + 1),
+            NameFailures(options.Split, adata::PartFileName(outputFileName, index + 1),
                          [&] { std::rethrow_exception(nextFailure); });
         if (!next)
             break;

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "adata/AdataRecording.h"
 #include "adata/AdataHeader.h"
 #include "container/DIFFChunk.h"
 #include "export_tool/AdataChunk.h"
-#include "export_tool/AdataParts.h"
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/Exception.h"
@@ -72,7 +72,7 @@ protected:
 
         std::vector<TWords> files;
         for (unsigned index = 1; index <= summary.FilesWritten; ++index) {
-            const std::string name = PartFileName(folder.PathOf("log.adata"), index);
+            const std::string name = adata::PartFileName(folder.PathOf("log.adata"), index);
             EXPECT_EQ(told.at(index - 1), name);
             const auto chunk = diffchunks::TDIFFChunk::CreateFromFile(name);
             const TWords packed = WordsOf(chunk->Data);
@@ -253,8 +253,8 @@ TEST_F(SplitConversionTest, TheLaterPartsOfAnEarlierSplitGoAndAnythingElseThereI
         if (row.RefusedName.empty()) {
             ConvertRawLog(source, sdKestrel, first, options);
             for (unsigned index = 1; index <= 3; ++index)
-                EXPECT_EQ(diffchunks::TDIFFChunk::CreateFromFile(PartFileName(first, index))->Data.size(), 16u);
-            EXPECT_EQ(fw::EntryKind(PartFileName(first, 4)), fw::TEntryKind::None);
+                EXPECT_EQ(diffchunks::TDIFFChunk::CreateFromFile(adata::PartFileName(first, index))->Data.size(), 16u);
+            EXPECT_EQ(fw::EntryKind(adata::PartFileName(first, 4)), fw::TEntryKind::None);
             EXPECT_EQ(removed, row.Removed);
             EXPECT_FALSE(asked.empty());
         } else {
@@ -287,16 +287,6 @@ TEST_F(SplitConversionTest, TheCallersCheckOfALaterPartRefusesTheSplit)
         EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"log.bin", part}));
         fs::remove(folder.PathOf(part));
     }
-}
-
-TEST(PartFileNameTest, PutsTheNumberBeforeTheExtension)
-{
-    const std::vector<std::tuple<std::string, unsigned, std::string>> cases = {
-        {"log.adata", 1, "log.adata"}, {"log.adata", 2, "log.2.adata"}, {"run.v1.adata", 12, "run.v1.12.adata"},
-        {"out", 3, "out.3"},           {"dir.d/out", 2, "dir.d/out.2"}, {".hidden", 2, ".2.hidden"},
-    };
-    for (const auto& [first, index, expected] : cases)
-        EXPECT_EQ(PartFileName(first, index), expected) << first << " " << index;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "export_tool/AdataParts.h"
+#include "adata/AdataRecording.h"
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/testing/FolderContents.h"
@@ -64,7 +64,7 @@ protected:
             ConvertRawLog(source, sdKestrel, scratch_.PathOf(name + ".adata"), Options());
         std::vector<std::string> parts;
         for (unsigned index = 1; index <= summary.FilesWritten; ++index)
-            parts.push_back(TempFolder::Read(PartFileName(scratch_.PathOf(name + ".adata"), index)));
+            parts.push_back(TempFolder::Read(adata::PartFileName(scratch_.PathOf(name + ".adata"), index)));
         return parts;
     }
 
@@ -77,7 +77,7 @@ protected:
             if (name != "new.bin" && !IsPartTemporary(name))
                 fs::remove(folder_.PathOf(name));
         for (unsigned index = 1; index <= oldParts_.size(); ++index)
-            folder_.Write(fs::path(PartFileName(FirstPart(), index)).filename().string(), oldParts_[index - 1]);
+            folder_.Write(fs::path(adata::PartFileName(FirstPart(), index)).filename().string(), oldParts_[index - 1]);
     }
 
     // Converts new.bin in a child process, which kills itself at the killAt-th step it is
@@ -128,8 +128,8 @@ protected:
     {
         SCOPED_TRACE(when);
         std::vector<std::string> chain;
-        for (unsigned index = 1; fs::exists(PartFileName(FirstPart(), index)); ++index)
-            chain.push_back(TempFolder::Read(PartFileName(FirstPart(), index)));
+        for (unsigned index = 1; fs::exists(adata::PartFileName(FirstPart(), index)); ++index)
+            chain.push_back(TempFolder::Read(adata::PartFileName(FirstPart(), index)));
         ASSERT_FALSE(chain.empty());
         const bool old = chain.front() == oldParts_.front();
         const std::vector<std::string>& parts = old ? oldParts_ : newParts_;
@@ -174,7 +174,7 @@ TEST_F(SplitKillTest, AKilledSplitLeavesNoMixtureOfTwoLogs)
     // The next run over whatever was left makes the new split whole, and leaves nothing else.
     EXPECT_GT(ConvertInChild(0), 0);
     for (unsigned index = 1; index <= newParts_.size(); ++index)
-        EXPECT_EQ(TempFolder::Read(PartFileName(FirstPart(), index)), newParts_[index - 1]) << index;
+        EXPECT_EQ(TempFolder::Read(adata::PartFileName(FirstPart(), index)), newParts_[index - 1]) << index;
     EXPECT_EQ(fw::testing::NamesIn(folder_),
               (std::set<std::string>{"new.bin", "log.adata", "log.2.adata", "log.3.adata", "log.4.adata"}));
 }
