@@ -20,18 +20,63 @@ void Survey(TChannelTrace& trace, std::span<TMinMax> entries)
     trace.Pyramid = TMinMaxPyramid(trace.Samples, entries);
 }
 
+std::vector<adata::TAdataChannelColumns> OnePart(adata::TAdataChannelColumns columns)
+{
+    std::vector<adata::TAdataChannelColumns> parts;
+    parts.push_back(std::move(columns));
+    return parts;
+}
+
 }  // namespace
 
 TAdataDocument::TAdataDocument(std::string fileName, adata::TAdataChannelColumns columns)
+    : TAdataDocument(fileName, {{fileName, {}}}, OnePart(std::move(columns)))
+{
+}
+
+TAdataDocument::TAdataDocument(std::string fileName, std::vector<TDocumentPart> parts,
+                               std::vector<adata::TAdataChannelColumns> partColumns)
     : FileName(std::move(fileName)),
-      RangeTexts(std::move(columns.RangeTexts)),
-      ScanCount(columns.ScanCount),
-      SampleCount(columns.Size()),
-      samples_(std::move(columns.Codes)),
-      rangeCodes_(std::move(columns.RangeCodes))
+      Parts(std::move(parts)),
+      RangeTexts(partColumns.front().RangeTexts)
+{
+    std::array<std::size_t, adata::ChannelCount> counts{};
+    for (const adata::TAdataChannelColumns& columns : partColumns) {
+        ScanCount += columns.ScanCount;
+        SampleCount += columns.Size();
+        for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel)
+            counts[channel] += columns.Counts[channel];
+    }
+    if (partColumns.size() == 1) {
+        samples_ = std::move(partColumns.front().Codes);
+        rangeCodes_ = std::move(partColumns.front().RangeCodes);
+    } else {
+        // The buffers' pages are touched only as the parts are copied in, while each part's
+        // own are given back: the memory in use stays near one copy of the samples.
+        samples_.resize(SampleCount);
+        rangeCodes_.resize(SampleCount);
+        std::array<std::size_t, adata::ChannelCount> next{};  // where each channel's next samples go
+        for (std::size_t channel = 1; channel < adata::ChannelCount; ++channel)
+            next[channel] = next[channel - 1] + counts[channel - 1];
+        for (adata::TAdataChannelColumns& columns : partColumns) {
+            std::size_t from = 0;
+            for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel) {
+                const std::size_t count = columns.Counts[channel];
+                std::copy_n(columns.Codes.data() + from, count, samples_.data() + next[channel]);
+                std::copy_n(columns.RangeCodes.data() + from, count, rangeCodes_.data() + next[channel]);
+                next[channel] += count;
+                from += count;
+            }
+            columns = {};
+        }
+    }
+    BuildTraces(counts);
+}
+
+void TAdataDocument::BuildTraces(const std::array<std::size_t, adata::ChannelCount>& counts)
 {
     std::size_t entryCount = 0;
-    for (const std::size_t count : columns.Counts)
+    for (const std::size_t count : counts)
         entryCount += TMinMaxPyramid::EntryCount(count);
     pyramidEntries_.resize(entryCount);
     std::span<TMinMax> entries(pyramidEntries_);
@@ -39,7 +84,7 @@ TAdataDocument::TAdataDocument(std::string fileName, adata::TAdataChannelColumns
     std::vector<std::span<TMinMax>> traceEntries;
     std::size_t start = 0;
     for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel) {
-        const std::size_t count = columns.Counts[channel];
+        const std::size_t count = counts[channel];
         if (count == 0)
             continue;
         TChannelTrace& trace = Traces.emplace_back();
@@ -70,9 +115,38 @@ std::size_t TAdataDocument::SampleNumberEnd() const
     return end;
 }
 
+std::optional<std::size_t> TAdataDocument::PartAt(std::size_t lane, std::size_t sampleNumber) const
+{
+    const TChannelTrace& trace = Traces.at(lane);
+    if (sampleNumber >= trace.Size())
+        return std::nullopt;
+    // The last part that begins at or before the sample: parts without samples of the channel
+    // begin where the next one does.
+    const auto after = std::upper_bound(Parts.begin(), Parts.end(), sampleNumber,
+                                        [&trace](std::size_t number, const TDocumentPart& part) {
+                                            return number < part.FirstSampleNumbers[trace.Channel];
+                                        });
+    return static_cast<std::size_t>(after - Parts.begin()) - 1;
+}
+
+TAdataDocument LoadDocument(const adata::TRecording& recording, std::string fileName)
+{
+    std::vector<TDocumentPart> parts;
+    std::vector<adata::TAdataChannelColumns> partColumns;
+    adata::ReadRecordingChannelColumns(recording,
+                                       [&](const adata::TRecordingPart& part, adata::TAdataChannelColumns&& columns) {
+                                           parts.push_back({part.FileName, part.FirstSampleNumbers});
+                                           partColumns.push_back(std::move(columns));
+                                       });
+    return TAdataDocument(std::move(fileName), std::move(parts), std::move(partColumns));
+}
+
 TAdataDocument LoadDocument(const std::string& fileName)
 {
-    return TAdataDocument(fileName, adata::LoadAdataChannelColumns(fileName));
+    const adata::TRecording recording = adata::FindRecording(fileName);
+    TAdataDocument document = LoadDocument(recording, fileName);
+    document.Warning = recording.Warning;
+    return document;
 }
 
 std::string RangeText(std::uint8_t code, const TAdataDocument& document)

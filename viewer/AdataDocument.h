@@ -1,6 +1,7 @@
 #pragma once
-// The samples of an ADATA file regrouped by channel, in sample-number order, each channel
-// with its min/max pyramid: what the viewer draws and what its pointer reads. No Qt.
+// The samples of an ADATA file, or of all the parts of a split recording one after the other,
+// regrouped by channel in sample-number order, each channel with its min/max pyramid: what the
+// viewer draws and what its pointer reads. No Qt.
 
 #include <array>
 #include <bitset>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "adata/AdataColumns.h"
+#include "adata/AdataRecording.h"
 #include "framework/LargeVector.h"
 #include "viewer/MinMaxPyramid.h"
 
@@ -28,33 +30,54 @@ struct TChannelTrace {
     TMinMax Extremes() const { return Pyramid.Range(0, Size()); }
 };
 
-// What the viewer keeps of one file. It owns the traces' samples, one channel after the
-// other in two buffers, and their pyramids' entries in a third, so it is moved but never
-// copied.
+// A part of the recording a document shows.
+struct TDocumentPart {
+    std::string FileName;
+    // Each channel's sample number where the part begins.
+    std::array<std::uint64_t, adata::ChannelCount> FirstSampleNumbers{};
+};
+
+// What the viewer keeps of one file or recording. It owns the traces' samples, one channel
+// after the other in two buffers, and their pyramids' entries in a third, so it is moved but
+// never copied.
 class TAdataDocument {
 public:
     TAdataDocument() = default;
+    // A file of one part.
     TAdataDocument(std::string fileName, adata::TAdataChannelColumns columns);
+    // The parts of a recording, each with its columns, in order: each part's columns are let go
+    // as soon as they are taken in, so that the recording is not held twice.
+    TAdataDocument(std::string fileName, std::vector<TDocumentPart> parts,
+                   std::vector<adata::TAdataChannelColumns> partColumns);
     TAdataDocument(TAdataDocument&&) = default;
     TAdataDocument& operator=(TAdataDocument&&) = default;
 
-    std::string FileName;
-    std::vector<TChannelTrace> Traces;  // channels present, in channel order
+    std::string FileName;  // the one opened, of any part
+    std::vector<TDocumentPart> Parts;
+    std::optional<std::string> Warning;  // why the recording ends where it does, if it says
+    std::vector<TChannelTrace> Traces;   // channels present, in channel order
     std::array<std::optional<std::string>, adata::RangeCodeCount> RangeTexts;
-    std::uint32_t ScanCount = 0;
+    std::uint64_t ScanCount = 0;  // the parts' "ScanCt" added up
     std::size_t SampleCount = 0;
 
     // The longest channel's sample count: the sample numbers run from 0 to this.
     std::size_t SampleNumberEnd() const;
 
+    // The part that holds the sample of the lane's trace; nothing past the trace's end.
+    std::optional<std::size_t> PartAt(std::size_t lane, std::size_t sampleNumber) const;
+
 private:
+    void BuildTraces(const std::array<std::size_t, adata::ChannelCount>& counts);
+
     fw::TLargeVector<std::int16_t> samples_;
     fw::TLargeVector<std::uint8_t> rangeCodes_;
     fw::TLargeVector<TMinMax> pyramidEntries_;
 };
 
-// Loads the file, reads its columns by channel and builds its traces; failures as
-// LoadAdataChannelColumns.
+// Reads the recording's parts by channel and builds its traces; failures as
+// LoadAdataChannelColumns. LoadDocument(fileName) finds the recording fileName belongs to
+// first, and keeps its warning.
+TAdataDocument LoadDocument(const adata::TRecording& recording, std::string fileName);
 TAdataDocument LoadDocument(const std::string& fileName);
 
 // "10 V" for a trace that uses range 1 alone, "10 V, 5 V" for two in code order; a code

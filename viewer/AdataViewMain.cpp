@@ -1,24 +1,30 @@
 // adataview: the ADATA viewer. With a FILE alone, or nothing, it opens the window; with
-// --png or --csv it exports FILE without a window and without a display, to a file or, for
-// "-", to standard output.
+// --png, --csv or --hdf5 it exports FILE, with the rest of the split recording FILE is a part
+// of, without a window and without a display, to a file or, for "-", to standard output.
 #include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <exception>
 #include <future>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "adata/AdataRecording.h"
 #include "framework/ConsoleOutput.h"
+#include "framework/Exception.h"
 #include "framework/FileIdentity.h"
 #include "framework/FileNames.h"
 #include "framework/Platform.h"
+#include "framework/StandardOutputStream.h"
 #include "framework/cli/CommandLine.h"
 #include "framework/gui/Application.h"
 #include "framework/gui/Display.h"
 #include "framework/gui/HeadlessApplication.h"
 #include "viewer/CsvExport.h"
+#include "viewer/Hdf5Export.h"
 #include "viewer/MainUnit.h"
 #include "viewer/PngExport.h"
 
@@ -61,31 +67,64 @@ bool NameOneFile(const std::string& first, const std::string& second)
     return firstFolder && firstFolder == folderOf(second) && fw::ExtractFileName(first) == fw::ExtractFileName(second);
 }
 
-// An export may replace neither the file it reads nor the other export's output: the file
+// An export's option and the output it names.
+struct TExportOutput {
+    const CLI::Option* Option;
+    const std::string* Name;
+};
+
+// An export may replace neither the file it reads nor another export's output: the file
 // would be lost, or the one export's output replaced by the other's.
-void RefuseOutputsThatReplaceAnother(const std::string& fileName, const CLI::Option& pngOption,
-                                     const std::string& pngName, const CLI::Option& csvOption,
-                                     const std::string& csvName)
+void RefuseOutputsThatReplaceAnother(const std::string& fileName, const std::vector<TExportOutput>& outputs)
 {
-    for (const auto& [option, output] : {std::pair{&pngOption, &pngName}, std::pair{&csvOption, &csvName}})
-        if (option->count() != 0 && NameOneFile(*output, fileName))
-            throw CLI::ValidationError(option->get_name(), *output + " is the input file " + fileName);
-    if (pngOption.count() != 0 && csvOption.count() != 0 && NameOneFile(pngName, csvName))
-        throw CLI::ValidationError(pngOption.get_name(),
-                                   pngName + " is the output of " + csvOption.get_name() + " too");
+    for (const TExportOutput& output : outputs)
+        if (output.Option->count() != 0 && NameOneFile(*output.Name, fileName))
+            throw CLI::ValidationError(output.Option->get_name(), *output.Name + " is the input file " + fileName);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j)
+            if (outputs[i].Option->count() != 0 && outputs[j].Option->count() != 0
+                && NameOneFile(*outputs[i].Name, *outputs[j].Name))
+                throw CLI::ValidationError(outputs[i].Option->get_name(),
+                                           *outputs[i].Name + " is the output of " + outputs[j].Option->get_name()
+                                               + " too");
 }
 
-int Export(int argc, char** argv, const std::string& fileName, const std::string& pngName, QSize pngSize,
-           const std::string& csvName)
+// Nor may it replace another part of the recording it reads.
+void RefuseOutputsThatReplaceAPart(const adata::TRecording& recording, const std::vector<TExportOutput>& outputs)
+{
+    for (const TExportOutput& output : outputs)
+        for (const std::string& part : recording.PartFileNames)
+            if (output.Option->count() != 0 && *output.Name != fw::StandardOutputName
+                && NameOneFile(*output.Name, part))
+                throw fw::Exception("Not exporting to " + *output.Name + ": it is a part of the recording of "
+                                    + recording.PartFileNames.front());
+}
+
+struct TExports {
+    std::string PngName;
+    QSize PngSize;
+    std::string CsvName;
+    std::string Hdf5Name;
+};
+
+int Export(int argc, char** argv, const std::string& fileName, const TExports& exports,
+           const std::vector<TExportOutput>& outputs)
 {
     try {
-        if (!csvName.empty())
-            adataview::ExportCsv(fileName, csvName);
-        if (!pngName.empty()) {
-            // The file loads on a second thread while Qt starts on this one.
-            auto document = std::async(std::launch::async, adataview::LoadDocument, fileName);
+        const adata::TRecording recording = adata::FindRecording(fileName);
+        RefuseOutputsThatReplaceAPart(recording, outputs);
+        if (recording.Warning)
+            std::cerr << ProgramName << ": warning: " << *recording.Warning << '\n';
+        if (!exports.CsvName.empty())
+            adataview::ExportCsv(recording, exports.CsvName);
+        if (!exports.Hdf5Name.empty())
+            adataview::ExportHdf5(recording, exports.Hdf5Name);
+        if (!exports.PngName.empty()) {
+            // The recording loads on a second thread while Qt starts on this one.
+            auto document = std::async(
+                std::launch::async, [&recording, &fileName] { return adataview::LoadDocument(recording, fileName); });
             const fw::gui::THeadlessApplication application(argc, argv);
-            adataview::ExportPng(std::move(document), pngName, pngSize);
+            adataview::ExportPng(std::move(document), exports.PngName, exports.PngSize);
         }
     } catch (const std::exception& e) {
         fw::PrintProgramError(ProgramName, e);
@@ -126,22 +165,30 @@ int main(int argc, char** argv)
     CLI::Option* csvOption = app.add_option(
         "--csv", csvName,
         "Write one row per sample, sample_number,channel,range,code, to this CSV file (- for standard output)");
+    std::string hdf5Name;
+    CLI::Option* hdf5Option =
+        app.add_option("--hdf5", hdf5Name,
+                       "Write the samples to this HDF5 file: a group per channel with the datasets code, range and "
+                       "sample_number, and the header entries as attributes (- for standard output)");
     std::string fileName;
-    CLI::Option* fileOption = app.add_option("FILE", fileName, "The .adata file");
+    CLI::Option* fileOption =
+        app.add_option("FILE", fileName, "The .adata file, or any part of a split recording, which is read whole");
 
+    const std::vector<TExportOutput> outputs = {{pngOption, &pngName}, {csvOption, &csvName}, {hdf5Option, &hdf5Name}};
     std::optional<QSize> pngSize;
     const auto usageStatus = fw::ParseCommandLine(app, argc, argv, ExitFailed, [&] {
         pngSize = ParseImageSize(sizeText);
         if (!pngSize)
             throw CLI::ValidationError(sizeOption->get_name(), "expected WIDTHxHEIGHT, each 1 to 16384: " + sizeText);
-        if ((pngOption->count() != 0 || csvOption->count() != 0) && fileOption->count() == 0)
-            throw CLI::RequiredError("FILE is needed with --png and --csv;");
-        RefuseOutputsThatReplaceAnother(fileName, *pngOption, pngName, *csvOption, csvName);
+        if ((pngOption->count() != 0 || csvOption->count() != 0 || hdf5Option->count() != 0)
+            && fileOption->count() == 0)
+            throw CLI::RequiredError("FILE is needed with --png, --csv and --hdf5;");
+        RefuseOutputsThatReplaceAnother(fileName, outputs);
     });
     if (usageStatus)
         return *usageStatus;
 
-    if (pngOption->count() != 0 || csvOption->count() != 0)
-        return Export(argc, argv, fileName, pngName, *pngSize, csvName);
+    if (pngOption->count() != 0 || csvOption->count() != 0 || hdf5Option->count() != 0)
+        return Export(argc, argv, fileName, {pngName, *pngSize, csvName, hdf5Name}, outputs);
     return ShowWindow(argc, argv, fileName);
 }

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/FileNames.h"
 #include "framework/gui/Application.h"
+#include "framework/gui/FileNameText.h"
 #include "viewer/PlotLayout.h"
 #include "viewer/StatusText.h"
 
@@ -134,8 +136,14 @@ QString TLanesView::PointerText(QPoint position) const
     if (!lane || position.x() < plot.Left || position.x() >= plot.Right())
         return {};
     const double at = std::round(SampleAt(settings_.View, plot.Width, position.x() - plot.Left));
-    const std::string text = SampleText(*document_, *lane, static_cast<std::size_t>(std::max(0.0, at)));
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const auto sampleNumber = static_cast<std::size_t>(std::max(0.0, at));
+    const std::string text = SampleText(*document_, *lane, sampleNumber);
+    QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    // In a recording of several parts, the part the sample comes from.
+    if (const auto part = document_->PartAt(*lane, sampleNumber); part && document_->Parts.size() > 1)
+        shown +=
+            QStringLiteral(", in ") + fw::gui::FromFileNameBytes(fw::ExtractFileName(document_->Parts[*part].FileName));
+    return shown;
 }
 
 void TLanesView::ReportPointer(QPoint position)

@@ -37,7 +37,8 @@ public:
     void ZoomAt(double x, double factor);
     void PanByPixels(double pixels);
 
-    // The status text of the sample under position, empty where there is none.
+    // The status text of the sample under position, with the name of its part in a recording
+    // of several; empty where there is none.
     QString PointerText(QPoint position) const;
 
     // Where the lanes lie in the picture the view paints, scrolled as it is.

@@ -11,6 +11,7 @@
 
 #include "framework/FileNames.h"
 #include "framework/gui/BusyCursor.h"
+#include "framework/gui/ErrorBox.h"
 #include "framework/gui/FileDrop.h"
 #include "framework/gui/FileNameText.h"
 #include "viewer/LanesView.h"
@@ -87,6 +88,8 @@ void TViewerForm::OpenFile(const std::string& fileName)
     SummaryLabel->setText(QString::fromLatin1(summary.data(), static_cast<qsizetype>(summary.size())));
     PointerLabel->clear();
     setWindowTitle(fw::gui::FromFileNameBytes(fw::ExtractFileName(fileName)) + QStringLiteral(" \u2013 ") + Caption);
+    if (document_->Warning)
+        fw::gui::ShowWarningBox(this, Caption, *document_->Warning);
 }
 
 void TViewerForm::OpenButtonClick()

@@ -1,8 +1,10 @@
 #pragma once
-// The viewer's window: every channel of an ADATA file as a waveform lane. A file is opened
-// from the command line, with "Open…" (Ctrl+O) or by dropping it anywhere on the window; the
-// status bar shows the sample under the pointer and the file's scan and sample counts.
-// A file that fails to open leaves the window showing what it showed before.
+// The viewer's window: every channel of an ADATA file, or of the whole split recording it is a
+// part of, as a waveform lane. A file is opened from the command line, with "Open…" (Ctrl+O)
+// or by dropping it anywhere on the window; the status bar shows the sample under the pointer
+// (and its part) and the scan, sample and part counts. A file that fails to open leaves the
+// window showing what it showed before; a recording cut short by a file that does not fit
+// opens with a warning box that names it.
 
 #include <QString>
 #include <QStringList>

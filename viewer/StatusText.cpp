@@ -21,9 +21,11 @@ std::string SampleText(const TAdataDocument& document, std::size_t lane, std::si
 std::string FileSummaryText(const TAdataDocument& document)
 {
     const std::string scans = std::to_string(document.ScanCount) + (document.ScanCount == 1 ? " scan, " : " scans, ");
+    const std::string parts =
+        document.Parts.size() > 1 ? " in " + std::to_string(document.Parts.size()) + " parts" : std::string();
     if (document.SampleCount == 0)
-        return scans + "no samples";
-    return scans + std::to_string(document.SampleCount) + (document.SampleCount == 1 ? " sample" : " samples");
+        return scans + "no samples" + parts;
+    return scans + std::to_string(document.SampleCount) + (document.SampleCount == 1 ? " sample" : " samples") + parts;
 }
 
 }  // namespace adataview

@@ -12,7 +12,8 @@ namespace adataview {
 // channel's last sample gives "Channel 3, sample 5000: no sample".
 std::string SampleText(const TAdataDocument& document, std::size_t lane, std::size_t sampleNumber);
 
-// "4096 scans, 32768 samples"; a file without samples says so.
+// "4096 scans, 32768 samples", and " in 32 parts" for a recording of several; a file without
+// samples says so.
 std::string FileSummaryText(const TAdataDocument& document);
 
 }  // namespace adataview

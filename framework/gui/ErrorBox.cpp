@@ -9,28 +9,50 @@ namespace fw::gui {
 
 namespace {
 
-TErrorBoxHook& Hook()
+TErrorBoxHook& ErrorHook()
 {
     static TErrorBoxHook hook;
     return hook;
+}
+
+TErrorBoxHook& WarningHook()
+{
+    static TErrorBoxHook hook;
+    return hook;
+}
+
+void ShowBox(QMessageBox::Icon icon, const TErrorBoxHook& hook, QWidget* owner, const QString& caption,
+             std::string_view message)
+{
+    const QString text = FromMessageBytes(ErrorBoxText(message));
+    if (hook) {
+        hook(caption, text);
+        return;
+    }
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+    box.exec();
 }
 
 }  // namespace
 
 void SetErrorBoxHook(TErrorBoxHook hook)
 {
-    Hook() = std::move(hook);
+    ErrorHook() = std::move(hook);
 }
 
 void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view message)
 {
-    const QString text = FromMessageBytes(ErrorBoxText(message));
-    if (Hook()) {
-        Hook()(caption, text);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
-    box.exec();
+    ShowBox(QMessageBox::Critical, ErrorHook(), owner, caption, message);
+}
+
+void SetWarningBoxHook(TErrorBoxHook hook)
+{
+    WarningHook() = std::move(hook);
+}
+
+void ShowWarningBox(QWidget* owner, const QString& caption, std::string_view message)
+{
+    ShowBox(QMessageBox::Warning, WarningHook(), owner, caption, message);
 }
 
 }  // namespace fw::gui

@@ -1,6 +1,7 @@
 #pragma once
 // The error box: modal, one OK button, the stop icon, the application title as its caption
-// and the message with the full-stop rule as its text.
+// and the message with the full-stop rule as its text. The warning box, for what went wrong
+// without stopping the work, is the same with the warning icon.
 
 #include <QString>
 
@@ -17,5 +18,9 @@ void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view messa
 // box being shown. Pass nullptr to restore the box.
 using TErrorBoxHook = std::function<void(const QString& caption, const QString& text)>;
 void SetErrorBoxHook(TErrorBoxHook hook);
+
+void ShowWarningBox(QWidget* owner, const QString& caption, std::string_view message);
+// The warning box's test seam, as the error box's.
+void SetWarningBoxHook(TErrorBoxHook hook);
 
 }  // namespace fw::gui

@@ -70,16 +70,15 @@ TEST_F(AdataViewProgram, BothExportsInOneRun)
 // The messages name the system's reason, as the other programs' do.
 TEST_F(AdataViewProgram, AFileThatFailsLeavesTheOutputAsItWas)
 {
-    folder.Write("out.csv", "old csv");
-    folder.Write("out.png", "old png");
-    for (const std::string option : {"--csv", "--png"}) {
-        const std::string output = option == "--csv" ? "out.csv" : "out.png";
+    for (const std::string option : {"--csv", "--png", "--hdf5"}) {
+        const std::string output = "out" + option.substr(1);
+        folder.Write(output, "old");
         const TRun run = Run({option, output, "group.adata"});
         EXPECT_EQ(run.Status, 1);
         EXPECT_EQ(run.Err,
                   "adataview: Not an ADATA file: group.adata holds a chunk tagged \"GROUP\" where "
                   "\"ADATA\" was expected.\n");
-        EXPECT_EQ(Read(output), option == "--csv" ? "old csv" : "old png");
+        EXPECT_EQ(Read(output), "old");
 
         const TRun missing = Run({option, output, "missing.adata"});
         EXPECT_EQ(missing.Status, 1);
@@ -98,6 +97,7 @@ TEST_F(AdataViewProgram, UsageErrorsExitWith2)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"--csv", "out.csv"},                                  // no FILE
+        {"--hdf5", "out.h5"},                                  // no FILE
         {"--size", "100x100", "small.adata"},                  // --size without --png
         {"--png", "out.png", "--size", "100", "small.adata"},  // no height
         {"--png", "out.png", "--size", "0x10", "small.adata"},
@@ -135,6 +135,8 @@ TEST_F(AdataViewProgram, AnOutputThatIsTheInputOrTheOtherOutputIsAUsageError)
         {{"--csv", "new.out", "--png", "./new.out", "small.adata"}, "--png: ./new.out is the output of --csv too"},
         {{"--csv", "old.out", "--png", "old.out", "small.adata"}, "--png: old.out is the output of --csv too"},
         {{"--csv", "-", "--png", "-", "small.adata"}, "--png: - is the output of --csv too"},
+        {{"--hdf5", "small.adata", "small.adata"}, "--hdf5: small.adata is the input file small.adata"},
+        {{"--csv", "new.out", "--hdf5", "new.out", "small.adata"}, "--csv: new.out is the output of --hdf5 too"},
     };
     for (const auto& row : cases) {
         const TRun run = Run(row.Arguments);
@@ -154,6 +156,52 @@ TEST_F(AdataViewProgram, HelpNamesTheExports)
     EXPECT_THAT(run.Out, HasSubstr("--png"));
     EXPECT_THAT(run.Out, HasSubstr("--csv"));
     EXPECT_THAT(run.Out, HasSubstr("--size"));
+    EXPECT_THAT(run.Out, HasSubstr("--hdf5"));
+}
+
+TEST_F(AdataViewProgram, Hdf5WritesAnHdf5FileQuietly)
+{
+    for (const std::string output : {"out.h5", "-"}) {
+        const TRun run = Run({"--hdf5", output, "small.adata"});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_THAT(output == "-" ? run.Out : Read(output), StartsWith("\x89HDF\r\n\x1a\n"));
+    }
+}
+
+// A split recording, and a file at the next part's name that another device wrote.
+class AdataViewRecording : public AdataViewProgram {
+protected:
+    AdataViewRecording()
+    {
+        namespace testfiles = adata::testfiles;
+        folder.Write("log.adata", testfiles::AdataFileBytes({{0, 1, 10}, {1, 1, 11}}, "$1"));
+        folder.Write("log.2.adata", testfiles::AdataFileBytes({{0, 2, 12}, {1, 2, 13}, {0, 2, 14}}, "$2"));
+        folder.Write("log.3.adata", testfiles::AdataChunk("", "$0", {{"Ver", "100"}})->SaveToString());
+    }
+};
+
+TEST_F(AdataViewRecording, AnyPartExportsTheWholeRecordingAndSaysWhereItEnds)
+{
+    for (const std::string part : {"log.adata", "log.2.adata"}) {
+        const TRun run = Run({"--csv", "-", part});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err,
+                  "adataview: warning: The recording of log.adata ends before log.3.adata: its header entries "
+                  "differ from the first part's\n");
+        EXPECT_EQ(run.Out, "sample_number,channel,range,code\n0,0,1,10\n0,1,1,11\n1,0,2,12\n1,1,2,13\n2,0,2,14\n");
+    }
+}
+
+TEST_F(AdataViewRecording, AnOutputThatIsAPartIsRefused)
+{
+    const std::string before = Read("log.2.adata");
+    for (const std::string option : {"--csv", "--png", "--hdf5"}) {
+        const TRun run = Run({option, "log.2.adata", "log.adata"});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "adataview: Not exporting to log.2.adata: it is a part of the recording of log.adata.\n");
+        EXPECT_EQ(Read("log.2.adata"), before);
+    }
 }
 
 }  // namespace

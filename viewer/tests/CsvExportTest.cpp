@@ -47,10 +47,31 @@ TEST(CsvExport, ReplacesTheOutputOnlyWhenTheFileReads)
     const std::string bad = folder.Write("bad.adata", testfiles::AdataFileBytes({{4, 0, 7}}, "$x"));
     const std::string output = folder.Write("out.csv", "old");
 
-    EXPECT_THROW(ExportCsv(bad, output), adata::EAdataError);
+    EXPECT_THROW(ExportCsv(adata::FindRecording(bad), output), adata::EAdataError);
     EXPECT_EQ(fw::testing::TempFolder::Read(output), "old");
-    ExportCsv(good, output);
+    ExportCsv(adata::FindRecording(good), output);
     EXPECT_EQ(fw::testing::TempFolder::Read(output), "sample_number,channel,range,code\n0,4,0,7\n");
+}
+
+TEST(CsvExport, ARecordingsRowsAreThoseOfOneFileOfAllItsWords)
+{
+    const std::vector<std::vector<testfiles::Sample>> parts = {
+        {{0, 1, 10}, {1, 1, 11}, {0, 1, 12}, {1, 1, 13}}, {{0, 2, 14}, {1, 2, 15}, {0, 2, 16}}, {}, {{1, 3, 17}}};
+    const fw::testing::TempFolder folder;
+    std::vector<testfiles::Sample> all;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        folder.Write(adata::PartFileName("log.adata", static_cast<unsigned>(index + 1)),
+                     testfiles::AdataFileBytes(parts[index]));
+        all.insert(all.end(), parts[index].begin(), parts[index].end());
+    }
+    const std::string whole = folder.Write("whole.adata", testfiles::AdataFileBytes(all));
+    ExportCsv(adata::FindRecording(folder.PathOf("log.3.adata")), folder.PathOf("parts.csv"));
+    ExportCsv(adata::FindRecording(whole), folder.PathOf("whole.csv"));
+    const std::string csv = fw::testing::TempFolder::Read(folder.PathOf("parts.csv"));
+    EXPECT_EQ(csv, fw::testing::TempFolder::Read(folder.PathOf("whole.csv")));
+    EXPECT_EQ(csv,
+              "sample_number,channel,range,code\n0,0,1,10\n0,1,1,11\n1,0,1,12\n1,1,1,13\n2,0,2,14\n2,1,2,15\n"
+              "3,0,2,16\n3,1,3,17\n");
 }
 
 }  // namespace

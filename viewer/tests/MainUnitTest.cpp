@@ -330,5 +330,32 @@ TEST_F(ViewerWindow, AFileThatFailsShowsTheErrorBoxAndKeepsTheView)
     EXPECT_EQ(window->SummaryLabel->text(), "1000 scans, 2000 samples");
 }
 
+// Ramps() cut in two parts where a scan ends, and a third file at the next part's name with
+// another device's header entries.
+TEST_F(ViewerWindow, APartDroppedOpensTheWholeRecordingAndTheStatusBarNamesEachSamplesPart)
+{
+    const std::vector<Sample> samples = Ramps();
+    const std::size_t cut = 2 * 600;
+    folder.Write("log.adata", testfiles::AdataFileBytes({samples.begin(), samples.begin() + cut}, "$258"));
+    const std::string second =
+        folder.Write("log.2.adata", testfiles::AdataFileBytes({samples.begin() + cut, samples.end()}, "$190"));
+    folder.Write("log.3.adata", testfiles::AdataChunk("", "$0", {{"Ver", "100"}})->SaveToString());
+    fw::gui::testing::WarningBoxRecorder warnings;
+
+    fw::gui::testing::DropUrls(window->LanesView, {QUrl::fromLocalFile(FromFileNameBytes(second))});
+    EXPECT_TRUE(boxes.Boxes.empty());
+    ASSERT_EQ(warnings.Boxes.size(), 1u);
+    EXPECT_EQ(warnings.Boxes[0].Caption, "ADATA Viewer");
+    EXPECT_EQ(warnings.Boxes[0].Text,
+              FromFileNameBytes("The recording of " + folder.PathOf("log.adata") + " ends before "
+                                + folder.PathOf("log.3.adata") + ": its header entries differ from the first part's."));
+    EXPECT_EQ(window->SummaryLabel->text(), "1000 scans, 2000 samples in 2 parts");
+    EXPECT_EQ(window->windowTitle(), "log.2.adata \u2013 ADATA Viewer");
+    MoveTo(PositionOf(0, 250));
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 250: code 250 (0x00FA), range 1 (10 V), in log.adata");
+    MoveTo(PositionOf(1, 999));
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 4, sample 999: code -999 (0xFC19), range 3 (5 V), in log.2.adata");
+}
+
 }  // namespace
 }  // namespace adataview

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the error box and the file dialogs in window tests: the error boxes are
-// recorded, and each dialog is answered from a script while everything the window set on it
+// Stand-ins for the error and warning boxes and the file dialogs in window tests: the boxes
+// are recorded, and each dialog is answered from a script while everything the window set on it
 // is kept for the test to look at.
 
 #include <QString>
@@ -15,23 +15,27 @@
 
 namespace fw::gui::testing {
 
-class ErrorBoxRecorder {
+template <void (*SetHook)(TErrorBoxHook)>
+class BoxRecorder {
 public:
     struct Box {
         QString Caption;
         QString Text;
     };
 
-    ErrorBoxRecorder()
+    BoxRecorder()
     {
-        SetErrorBoxHook([this](const QString& caption, const QString& text) { Boxes.push_back({caption, text}); });
+        SetHook([this](const QString& caption, const QString& text) { Boxes.push_back({caption, text}); });
     }
-    ~ErrorBoxRecorder() { SetErrorBoxHook(nullptr); }
-    ErrorBoxRecorder(const ErrorBoxRecorder&) = delete;
-    ErrorBoxRecorder& operator=(const ErrorBoxRecorder&) = delete;
+    ~BoxRecorder() { SetHook(nullptr); }
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
 
     std::vector<Box> Boxes;
 };
+
+using ErrorBoxRecorder = BoxRecorder<SetErrorBoxHook>;
+using WarningBoxRecorder = BoxRecorder<SetWarningBoxHook>;
 
 class DialogScript {
 public:
