@@ -1,5 +1,5 @@
 import os
-from typing import Dict, List, Union
+from typing import Dict, List, NamedTuple, Union
 
 import numpy
 import numpy.typing
@@ -22,6 +22,10 @@ def convert(source: _Path, device: str, output: _Path, split: bool = False) -> C
 class _ChannelColumn(numpy.ndarray):  # type: ignore[type-arg]
     def __call__(self, number: int) -> numpy.typing.NDArray[numpy.int16]: ...
 
+class Part(NamedTuple):
+    file_name: Union[str, bytes]
+    first_sample: int
+
 class Samples:
     code: numpy.typing.NDArray[numpy.int16]
     range: numpy.typing.NDArray[numpy.uint8]
@@ -29,7 +33,9 @@ class Samples:
     sample_number: numpy.typing.NDArray[numpy.int64]
     range_texts: Dict[int, str]
     scan_count: int
+    parts: List[Part]
     def __len__(self) -> int: ...
     def channels(self) -> List[int]: ...
 
 def read(path: _Path) -> Samples: ...
+def read_recording(path: _Path) -> Samples: ...
