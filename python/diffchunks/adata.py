@@ -6,6 +6,7 @@ and the raw log conversion.
     print(samples.scan_count, samples.channels())
     first = samples.channel(0)          # the codes of channel 0, in order
     whole = adata.read_recording("run1.2.adata")   # run1.adata, run1.2.adata, ... joined
+    table = whole.to_dataframe()        # needs pandas (python3-pandas)
 """
 
 import os
@@ -80,6 +81,24 @@ class Samples:
         import numpy
 
         return [int(n) for n in numpy.unique(self.channel.view(numpy.ndarray))]
+
+    def to_dataframe(self):
+        """The samples as a pandas DataFrame, one row per sample in file order, with the columns
+        of the viewer's CSV export: sample_number, channel, range and code.
+
+        The frame is made over the arrays without copying them, so that a large recording is not
+        held twice: until pandas copies a column, the frame and the Samples share its memory.
+        ImportError when pandas (Debian's python3-pandas) is not installed.
+        """
+        try:
+            import pandas
+        except ImportError as missing:
+            raise ImportError("Samples.to_dataframe needs pandas: install python3-pandas (apt-get install "
+                              "python3-pandas)", name="pandas") from missing
+        import numpy
+
+        return pandas.DataFrame({"sample_number": self.sample_number, "channel": self.channel.view(numpy.ndarray),
+                                 "range": self.range, "code": self.code}, copy=False)
 
 
 def _as_given(path, name):

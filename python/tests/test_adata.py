@@ -5,6 +5,7 @@ import os
 import re
 import signal
 import subprocess
+import sys
 import threading
 import warnings
 from pathlib import Path
@@ -240,3 +241,24 @@ def test_a_later_file_of_another_device_ends_the_recording_with_a_warning(sample
     assert warned[0].filename == __file__
     assert read.parts == [adata.Part(str(tmp_path / named), 0)]
     assert numpy.array_equal(read.code, adata.read(tmp_path / named).code)
+
+
+def test_to_dataframe_gives_the_viewers_csv_columns(samples, tmp_path):
+    path = tmp_path / "log.adata"
+    adata.convert(samples / "tamsin16-full.bin", "Tamsin-16", path)
+    read = adata.read(path)
+    frame = read.to_dataframe()
+    assert list(frame.columns) == ["sample_number", "channel", "range", "code"]
+    assert list(frame.dtypes) == [numpy.int64, numpy.uint8, numpy.uint8, numpy.int16]
+    # Not copied: the frame is made over the arrays themselves (to_numpy of the whole frame copies).
+    assert all(numpy.shares_memory(frame[name].to_numpy(), column) for name, column in [
+        ("sample_number", read.sample_number), ("channel", read.channel), ("range", read.range), ("code", read.code)])
+    assert numpy.array_equal(frame.to_numpy(), columns_as_the_viewer_exports_them(path, tmp_path))
+
+
+def test_to_dataframe_without_pandas_names_the_package(samples, tmp_path, monkeypatch):
+    path = tmp_path / "log.adata"
+    adata.convert(samples / "tamsin8.bin", "Tamsin-8", path)
+    monkeypatch.setitem(sys.modules, "pandas", None)  # import pandas then fails
+    with pytest.raises(ImportError, match="install python3-pandas"):
+        adata.read(path).to_dataframe()
