@@ -94,14 +94,18 @@ def test_read_refuses_what_is_not_adata_with_the_viewers_message(tmp_path):
         adata.read(tmp_path / "missing.adata")
 
 
-def test_the_readme_example_runs(samples, tmp_path, capsys):
+def test_the_readme_example_runs(samples, split_recording, tmp_path, capsys):
     readme = (Path(__file__).parents[2] / "README.md").read_text()
     example = re.search(r"```python\n(.*?)```", readme, re.S).group(1)
     path = tmp_path / "kestrel-8ch.adata"
     adata.convert(samples / "kestrel-8ch.bin", "Kestrel", path)
-    exec(example.replace("build/samples/kestrel-8ch.adata", str(path)), {})
+    first, second = (str(split_recording / name) for name in ("long.adata", "long.2.adata"))
+    exec(example.replace("build/samples/kestrel-8ch.adata", str(path))
+         .replace("build/samples/tamsin16-long.2.adata", second), {})
     printed = capsys.readouterr().out.split("\n")
     assert printed[0] == str(adata.read(path).scan_count)
+    assert f"{first} 0" in printed and f"{second} {len(adata.read(first))}" in printed
+    assert printed[-5].split() == ["sample_number", "channel", "range", "code"]
 
 
 @pytest.mark.parametrize(
