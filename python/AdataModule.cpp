@@ -4,13 +4,16 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "adata/AdataColumns.h"
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/SourceDevice.h"
 #include "python/PythonErrors.h"
+#include "python/RecordingColumns.h"
 
 namespace py = pybind11;
 
@@ -44,6 +47,15 @@ py::array_t<Element> ColumnArray(fw::TLargeVector<T>&& column)
                                 owner);
 }
 
+py::dict RangeTextsByCode(const std::array<std::optional<std::string>, adata::RangeCodeCount>& texts)
+{
+    py::dict byCode;
+    for (std::size_t code = 0; code < texts.size(); ++code)
+        if (texts[code])
+            byCode[py::int_(code)] = MessageText(*texts[code]);
+    return byCode;
+}
+
 py::dict ReadColumns(const py::object& path)
 {
     const std::string fileName = FileNameBytes(path);
@@ -51,17 +63,35 @@ py::dict ReadColumns(const py::object& path)
         py::gil_scoped_release unlocked;
         return adata::LoadAdataColumns(fileName);
     }();
-    py::dict rangeTexts;
-    for (std::size_t code = 0; code < columns.RangeTexts.size(); ++code)
-        if (columns.RangeTexts[code])
-            rangeTexts[py::int_(code)] = MessageText(*columns.RangeTexts[code]);
     py::dict read;
     read["code"] = ColumnArray<std::int16_t>(std::move(columns.Samples));
     read["range"] = ColumnArray<std::uint8_t>(std::move(columns.RangeCodes));
     read["channel"] = ColumnArray<std::uint8_t>(std::move(columns.Channels));
     read["sample_number"] = ColumnArray<std::uint32_t>(std::move(columns.SampleNumbers)).attr("astype")("int64");
-    read["range_texts"] = rangeTexts;
+    read["range_texts"] = RangeTextsByCode(columns.RangeTexts);
     read["scan_count"] = columns.ScanCount;
+    return read;
+}
+
+py::dict ReadRecordingColumns(const py::object& path)
+{
+    const std::string fileName = FileNameBytes(path);
+    TRecordingColumns columns = [&] {
+        py::gil_scoped_release unlocked;
+        return ReadRecording(fileName);
+    }();
+    py::list parts;
+    for (const auto& [partFileName, firstRow] : columns.Parts)
+        parts.append(py::make_tuple(py::bytes(partFileName), firstRow));
+    py::dict read;
+    read["code"] = ColumnArray<std::int16_t>(std::move(columns.Samples));
+    read["range"] = ColumnArray<std::uint8_t>(std::move(columns.RangeCodes));
+    read["channel"] = ColumnArray<std::uint8_t>(std::move(columns.Channels));
+    read["sample_number"] = ColumnArray<std::int64_t>(std::move(columns.SampleNumbers));
+    read["range_texts"] = RangeTextsByCode(columns.RangeTexts);
+    read["scan_count"] = columns.ScanCount;
+    read["parts"] = parts;
+    read["warning"] = columns.Warning ? py::object(MessageText(*columns.Warning)) : py::object(py::none());
     return read;
 }
 
@@ -72,6 +102,10 @@ void DefineAdataModule(py::module_ module)
     module.def("read_columns", &ReadColumns, py::arg("path"),
                "The columns of an ADATA file as a dict of numpy arrays and values; diffchunks.adata.read "
                "wraps them.");
+    module.def("read_recording_columns", &ReadRecordingColumns, py::arg("path"),
+               "The columns of the recording the ADATA file belongs to, its parts joined, as read_columns "
+               "gives them, with the parts' file names (bytes) and first rows, and the warning text when a "
+               "later file ends the recording (None otherwise); diffchunks.adata.read_recording wraps them.");
 
     py::class_<rawlog::TConversionSummary>(module, "ConversionSummary", "What a conversion did.")
         .def_readonly("words_converted", &rawlog::TConversionSummary::WordsConverted,

@@ -1,6 +1,7 @@
-# The README's example: the samples of a converted log as numpy arrays. After `make demo`, from
-# the top of the clone, whose build/ it reads. It stands apart from the package's sources, as
-# Python looks first in a script's own folder, where python/diffchunks would hide the built module.
+# The README's example: the samples of a converted log, and of a log converted with --split, as
+# numpy arrays and a pandas table. After `make demo`, from the top of the clone, whose build/ it
+# reads. It stands apart from the package's sources, as Python looks first in a script's own
+# folder, where python/diffchunks would hide the built module.
 #   PYTHONPATH=build/python /usr/bin/python3 python/examples/read_samples.py
 from diffchunks import adata
 
@@ -8,3 +9,10 @@ samples = adata.read("build/samples/kestrel-8ch.adata")
 print(samples.scan_count)
 channel0 = samples.channel(0)  # the codes of channel 0, a numpy int16 array
 print(channel0[:8])
+
+# A log converted with --split: all its files joined, whichever of them is named
+recording = adata.read_recording("build/samples/tamsin16-long.2.adata")
+for part in recording.parts:
+    print(part.file_name, part.first_sample)
+table = recording.to_dataframe()  # the viewer's CSV columns, with pandas
+print(table.tail(3))

@@ -5,7 +5,9 @@ import os
 import re
 import signal
 import subprocess
+import sys
 import threading
+import warnings
 from pathlib import Path
 
 import numpy
@@ -92,14 +94,18 @@ def test_read_refuses_what_is_not_adata_with_the_viewers_message(tmp_path):
         adata.read(tmp_path / "missing.adata")
 
 
-def test_the_readme_example_runs(samples, tmp_path, capsys):
+def test_the_readme_example_runs(samples, split_recording, tmp_path, capsys):
     readme = (Path(__file__).parents[2] / "README.md").read_text()
     example = re.search(r"```python\n(.*?)```", readme, re.S).group(1)
     path = tmp_path / "kestrel-8ch.adata"
     adata.convert(samples / "kestrel-8ch.bin", "Kestrel", path)
-    exec(example.replace("build/samples/kestrel-8ch.adata", str(path)), {})
+    first, second = (str(split_recording / name) for name in ("long.adata", "long.2.adata"))
+    exec(example.replace("build/samples/kestrel-8ch.adata", str(path))
+         .replace("build/samples/tamsin16-long.2.adata", second), {})
     printed = capsys.readouterr().out.split("\n")
     assert printed[0] == str(adata.read(path).scan_count)
+    assert f"{first} 0" in printed and f"{second} {len(adata.read(first))}" in printed
+    assert printed[-5].split() == ["sample_number", "channel", "range", "code"]
 
 
 @pytest.mark.parametrize(
@@ -125,3 +131,138 @@ def test_a_nul_in_a_path_is_refused_as_open_refuses_it(samples, tmp_path, call):
         call(good, log, out)
     assert (type(ours.value), str(ours.value)) == (ValueError, str(python.value)) == (ValueError, "embedded null byte")
     assert [path.name for path in tmp_path.iterdir()] == ["good.adata"]
+
+
+def tamsin16_words(channels, count):
+    """count Tamsin-16 words whose channels repeat the list channels, with varying samples and
+    ranges; a channel from 8 up among them, so that the channels are read whole."""
+    index = numpy.arange(count, dtype=numpy.uint32)
+    channel = numpy.resize(numpy.asarray(channels, dtype=numpy.uint32), count)
+    return (index * 40503 & 0xFFFF) | ((index // 7 % 8) << 16) | (channel << 20)
+
+
+# A log of a few thousand scans more than one file holds, in scans of 16, 3 and 7 channels, so
+# that each channel's sample count differs from part to part.
+SPLIT_LOG_WORDS = 8_388_608 + 40_000
+SCANS_OF_16_3_7 = list(range(16)) + list(range(3)) + list(range(7))
+
+
+@pytest.fixture(scope="session")
+def split_recording(tmp_path_factory):
+    """The folder of long.bin converted with split into long.adata and long.2.adata."""
+    folder = tmp_path_factory.mktemp("split")
+    tamsin16_words(SCANS_OF_16_3_7, SPLIT_LOG_WORDS).astype("<u4").tofile(folder / "long.bin")
+    summary = adata.convert(folder / "long.bin", "Tamsin-16", folder / "long.adata", split=True)
+    assert summary.files_written == 2 and summary.words_converted == SPLIT_LOG_WORDS
+    return folder
+
+
+@pytest.fixture
+def three_files(tmp_path):
+    """A recording made by hand: three small Tamsin-16 logs converted to the names of a split's
+    parts, each with other channels in other numbers."""
+    for channels, count, name in [(SCANS_OF_16_3_7, 1000, "rec"), ([9, 10, 11, 0], 301, "rec.2"),
+                                  (range(16), 500, "rec.3")]:
+        tamsin16_words(channels, count).astype("<u4").tofile(tmp_path / "log.bin")
+        adata.convert(tmp_path / "log.bin", "Tamsin-16", tmp_path / f"{name}.adata")
+    return tmp_path
+
+
+def joined_as_expected(paths):
+    """Each file read alone and joined here, with the sample numbers counted per channel anew."""
+    alone = [adata.read(path) for path in paths]
+    code, range_code, channel = (numpy.concatenate([getattr(part, name) for part in alone])
+                                 for name in ("code", "range", "channel"))
+    sample_number = numpy.empty(len(channel), dtype=numpy.int64)
+    for number in numpy.unique(channel):
+        of_channel = channel == number
+        sample_number[of_channel] = numpy.arange(numpy.count_nonzero(of_channel))
+    starts = numpy.cumsum([0] + [len(part) for part in alone[:-1]])
+    parts = [adata.Part(str(path), int(start)) for path, start in zip(paths, starts)]
+    return code, range_code, channel, sample_number, parts, sum(part.scan_count for part in alone), alone[0]
+
+
+@pytest.mark.parametrize("recording, files, named", [
+    ("split_recording", ["long.adata", "long.2.adata"], "long.adata"),
+    ("split_recording", ["long.adata", "long.2.adata"], "long.2.adata"),
+    ("three_files", ["rec.adata", "rec.2.adata", "rec.3.adata"], "rec.adata"),
+    ("three_files", ["rec.adata", "rec.2.adata", "rec.3.adata"], "rec.3.adata"),
+])
+def test_read_recording_joins_the_parts_from_any_of_them(request, recording, files, named):
+    folder = request.getfixturevalue(recording)
+    code, range_code, channel, sample_number, parts, scan_count, first = joined_as_expected(
+        [folder / name for name in files])
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        read = adata.read_recording(str(folder / named))
+    assert read.parts == parts
+    assert (read.code.dtype, read.range.dtype, read.channel.dtype, read.sample_number.dtype) == (
+        numpy.int16, numpy.uint8, numpy.uint8, numpy.int64)
+    assert numpy.array_equal(read.code, code) and numpy.array_equal(read.range, range_code)
+    assert numpy.array_equal(read.channel, channel) and numpy.array_equal(read.sample_number, sample_number)
+    assert (read.scan_count, read.range_texts) == (scan_count, first.range_texts)
+    assert numpy.array_equal(read.channel(9), code[channel == 9])
+    # The later parts count each channel from 0 on their own; the recording goes on.
+    assert adata.read(folder / files[1]).sample_number[0] == 0 < read.sample_number[parts[1].first_sample]
+
+
+def test_a_split_recording_holds_every_word_of_the_log(split_recording):
+    words = tamsin16_words(SCANS_OF_16_3_7, SPLIT_LOG_WORDS)
+    read = adata.read_recording(split_recording / "long.adata")
+    assert numpy.array_equal(read.code, ((words & 0xFFFF) ^ 0x8000).astype(numpy.uint16).view(numpy.int16))
+    assert numpy.array_equal(read.range, words >> 16 & 0xF)
+    assert numpy.array_equal(read.channel, words >> 20 & 0xF)
+    assert read.scan_count == adata.read(split_recording / "long.adata").scan_count + adata.read(
+        split_recording / "long.2.adata").scan_count
+
+
+@pytest.mark.parametrize("as_given", [str, Path, os.fsencode], ids=["str", "PathLike", "bytes"])
+def test_a_file_alone_is_a_recording_of_one_part(samples, tmp_path, as_given):
+    path = tmp_path / "alone.adata"
+    adata.convert(samples / "tamsin8.bin", "Tamsin-8", path)
+    name = os.fspath(as_given(str(path)))
+    for read in (adata.read(as_given(str(path))), adata.read_recording(as_given(str(path)))):
+        assert read.parts == [adata.Part(name, 0)] and type(read.parts[0].file_name) is type(name)
+    assert numpy.array_equal(adata.read_recording(path).sample_number, adata.read(path).sample_number)
+
+
+def test_read_recording_gives_the_part_names_as_bytes_for_bytes(split_recording):
+    read = adata.read_recording(os.fsencode(split_recording / "long.2.adata"))
+    assert [part.file_name for part in read.parts] == [
+        os.fsencode(split_recording / "long.adata"), os.fsencode(split_recording / "long.2.adata")]
+
+
+@pytest.mark.parametrize("named", ["rec.adata", "rec.2.adata"])
+def test_a_later_file_of_another_device_ends_the_recording_with_a_warning(samples, tmp_path, named):
+    adata.convert(samples / "tamsin16-full.bin", "Tamsin-16", tmp_path / "rec.adata")
+    adata.convert(samples / "kestrel-8ch.bin", "Kestrel", tmp_path / "rec.2.adata")
+    adata.convert(samples / "tamsin16-full.bin", "Tamsin-16", tmp_path / "rec.3.adata")
+    with pytest.warns(UserWarning) as warned:
+        read = adata.read_recording(tmp_path / named)
+    first, second = str(tmp_path / "rec.adata"), str(tmp_path / "rec.2.adata")
+    assert [str(warning.message) for warning in warned] == [
+        f"The recording of {first} ends before {second}: its header entries differ from the first part's"]
+    assert warned[0].filename == __file__
+    assert read.parts == [adata.Part(str(tmp_path / named), 0)]
+    assert numpy.array_equal(read.code, adata.read(tmp_path / named).code)
+
+
+def test_to_dataframe_gives_the_viewers_csv_columns(samples, tmp_path):
+    path = tmp_path / "log.adata"
+    adata.convert(samples / "tamsin16-full.bin", "Tamsin-16", path)
+    read = adata.read(path)
+    frame = read.to_dataframe()
+    assert list(frame.columns) == ["sample_number", "channel", "range", "code"]
+    assert list(frame.dtypes) == [numpy.int64, numpy.uint8, numpy.uint8, numpy.int16]
+    # Not copied: the frame is made over the arrays themselves (to_numpy of the whole frame copies).
+    assert all(numpy.shares_memory(frame[name].to_numpy(), column) for name, column in [
+        ("sample_number", read.sample_number), ("channel", read.channel), ("range", read.range), ("code", read.code)])
+    assert numpy.array_equal(frame.to_numpy(), columns_as_the_viewer_exports_them(path, tmp_path))
+
+
+def test_to_dataframe_without_pandas_names_the_package(samples, tmp_path, monkeypatch):
+    path = tmp_path / "log.adata"
+    adata.convert(samples / "tamsin8.bin", "Tamsin-8", path)
+    monkeypatch.setitem(sys.modules, "pandas", None)  # import pandas then fails
+    with pytest.raises(ImportError, match="install python3-pandas"):
+        adata.read(path).to_dataframe()
