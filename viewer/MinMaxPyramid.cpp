@@ -66,6 +66,17 @@ TMinMaxPyramid::TMinMaxPyramid(std::span<const std::int16_t> samples, std::span<
     }
 }
 
+void TMinMaxPyramid::Prefetch(std::size_t n) const
+{
+    if (n >= samples_.size())
+        return;
+    __builtin_prefetch(samples_.data() + n);
+    for (const std::span<const TMinMax>& level : levels_) {
+        n /= Fanout;
+        __builtin_prefetch(level.data() + std::min(n, level.size() - 1));
+    }
+}
+
 // Climbs a level while the range still spans whole entries of the next one: the ragged ends
 // are taken at the level where they lie, the middle further up. At most 2 x Fanout entries
 // are read per level.

@@ -20,7 +20,7 @@ struct TMinMax {
 
 class TMinMaxPyramid {
 public:
-    static constexpr std::size_t Fanout = 8;
+    static constexpr std::size_t Fanout = 16;
 
     // The entries of all levels above size samples.
     static std::size_t EntryCount(std::size_t size);
@@ -39,6 +39,11 @@ public:
 
     // The extremes of the samples [first, last); first < last <= Size().
     TMinMax Range(std::size_t first, std::size_t last) const;
+
+    // Asks the processor to fetch what a Range that begins or ends at sample n reads, ahead of
+    // it: over a channel far larger than the caches, each such Range otherwise waits on memory
+    // at every level in turn.
+    void Prefetch(std::size_t n) const;
 
 private:
     std::span<const std::int16_t> samples_;

@@ -38,12 +38,19 @@ TTraceShape ShapeTrace(const TChannelTrace& trace, TViewRange view, int width)
 
     shape.Columns.resize(static_cast<std::size_t>(width));
     // Boundaries from one formula, so every sample falls in exactly one column.
-    std::size_t first = FirstAtOrAfter(view.First, size);
-    for (int x = 0; x < width && first < size; ++x) {
-        const std::size_t last = FirstAtOrAfter(SampleAt(view, width, x + 1), size);
-        if (last > first)
-            shape.Columns[static_cast<std::size_t>(x)] = trace.Pyramid.Range(first, last);
-        first = last;
+    std::vector<std::size_t> bounds(static_cast<std::size_t>(width) + 1);
+    bounds[0] = FirstAtOrAfter(view.First, size);
+    for (int x = 0; x < width; ++x)
+        bounds[static_cast<std::size_t>(x) + 1] = FirstAtOrAfter(SampleAt(view, width, x + 1), size);
+    // What the columns a few steps ahead read is fetched while these are worked out.
+    constexpr std::size_t Ahead = 16;
+    for (std::size_t x = 0; x < std::min(Ahead, bounds.size()); ++x)
+        trace.Pyramid.Prefetch(bounds[x]);
+    for (std::size_t x = 0; x < shape.Columns.size() && bounds[x] < size; ++x) {
+        if (x + Ahead < bounds.size())
+            trace.Pyramid.Prefetch(bounds[x + Ahead]);
+        if (bounds[x + 1] > bounds[x])
+            shape.Columns[x] = trace.Pyramid.Range(bounds[x], bounds[x + 1]);
     }
     return shape;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <vector>
 
 #include "viewer/AxisTicks.h"
@@ -18,6 +19,9 @@
 namespace adataview {
 
 namespace {
+
+// Beyond the caches: a document of this many samples is shaped on two threads.
+constexpr std::size_t SamplesForTwoShapingThreads = std::size_t{1} << 22;
 
 const QColor Background{0xFF, 0xFF, 0xFF};
 const QColor LaneBackground{0xF6, 0xF7, 0xF9};
@@ -192,14 +196,25 @@ void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSe
             PaintLaneBackground(painter, layout.Lane(lane), LaneSpan(document.Traces[lane], settings));
     }
 
-    std::vector<TTraceShape> shapes;
+    std::vector<TTraceShape> shapes(end - first);
     const TPixelBuffer pixels = PixelsOf(image);
-    for (std::size_t lane = first; lane < end; ++lane) {
-        const TPixelRect rect = layout.Lane(lane);
-        shapes.push_back(ShapeTrace(document.Traces[lane], settings.View, rect.Width));
-        if (!shapes.back().Sparse)
-            DrawDenseTrace(pixels, shapes.back(), rect, LaneSpan(document.Traces[lane], settings), TraceColour.rgb());
-    }
+    const auto shapeLanes = [&](std::size_t from, std::size_t to) {
+        for (std::size_t lane = from; lane < to; ++lane) {
+            const TPixelRect rect = layout.Lane(lane);
+            TTraceShape& shape = shapes[lane - first];
+            shape = ShapeTrace(document.Traces[lane], settings.View, rect.Width);
+            if (!shape.Sparse)
+                DrawDenseTrace(pixels, shape, rect, LaneSpan(document.Traces[lane], settings), TraceColour.rgb());
+        }
+    };
+    // Over a large recording the pyramids' reads wait on memory: half of the lanes, each drawn
+    // in pixels of its own, are shaped on a second thread.
+    const std::size_t half = first + (end - first) / 2;
+    const std::launch launch =
+        document.SampleCount >= SamplesForTwoShapingThreads ? std::launch::async : std::launch::deferred;
+    auto second = std::async(launch, shapeLanes, half, end);
+    shapeLanes(first, half);
+    second.get();
 
     QPainter painter(&image);
     painter.setFont(font);

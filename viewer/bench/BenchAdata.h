@@ -1,6 +1,7 @@
 #pragma once
 // The largest ADATA chunk, for the viewer's benchmarks: 8,388,608 samples (32 MiB of data),
-// 16 channels in turn, each a sine of its own period with noise on it.
+// 16 channels in turn, each a sine of its own period with noise on it; and the parts of a
+// recording of such chunks, the sines going on from one part to the next.
 
 #include <cmath>
 #include <cstddef>
@@ -18,7 +19,8 @@ namespace adataview::bench {
 inline constexpr std::size_t SampleCount = 8388608;
 inline constexpr unsigned ChannelCount = 16;
 
-inline std::unique_ptr<diffchunks::TDIFFChunk> LargestAdataChunk()
+// part: its number in a recording, from 0.
+inline std::unique_ptr<diffchunks::TDIFFChunk> LargestAdataChunk(std::size_t part = 0)
 {
     auto chunk = diffchunks::TDIFFChunk::New();
     chunk->SetTag(adata::AdataTag);
@@ -30,7 +32,8 @@ inline std::unique_ptr<diffchunks::TDIFFChunk> LargestAdataChunk()
     for (std::size_t i = 0; i < SampleCount; ++i) {
         noise = noise * 1103515245u + 12345u;
         const unsigned channel = i % ChannelCount;
-        const double phase = 2 * std::numbers::pi * static_cast<double>(i / ChannelCount) / (4096.0 * (channel + 1));
+        const std::size_t scan = (part * SampleCount + i) / ChannelCount;
+        const double phase = 2 * std::numbers::pi * static_cast<double>(scan) / (4096.0 * (channel + 1));
         const auto code =
             static_cast<std::int32_t>(24000 * std::sin(phase)) + static_cast<std::int32_t>(noise >> 21) - 1024;
         fw::PutLE32(chunk->Data.data() + fw::WordSize * i,

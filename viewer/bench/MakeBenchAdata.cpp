@@ -1,20 +1,26 @@
-// make-bench-adata FILE: writes the benchmarks' largest ADATA file.
+// make-bench-adata FILE [PARTS]: writes the benchmarks' largest ADATA file, or a recording of
+// PARTS such files: FILE and the later parts beside it.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
+#include "adata/AdataRecording.h"
 #include "framework/ErrorText.h"
 #include "framework/Streams.h"
 #include "viewer/bench/BenchAdata.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: make-bench-adata FILE\n", stderr);
+    const unsigned parts = argc == 3 ? static_cast<unsigned>(std::atoi(argv[2])) : 1;
+    if ((argc != 2 && argc != 3) || parts < 1) {
+        std::fputs("usage: make-bench-adata FILE [PARTS]\n", stderr);
         return 2;
     }
     try {
-        fw::TFileStream file(argv[1], fw::TFileMode::CreateExclusive);
-        adataview::bench::LargestAdataChunk()->SaveToStream(file);
+        for (unsigned part = 0; part < parts; ++part) {
+            fw::TFileStream file(adata::PartFileName(argv[1], part + 1), fw::TFileMode::CreateExclusive);
+            adataview::bench::LargestAdataChunk(part)->SaveToStream(file);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-bench-adata: %s\n", fw::ExceptionMessage(error).c_str());
         return 1;
