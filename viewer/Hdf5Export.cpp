@@ -1,13 +1,20 @@
 #include "viewer/Hdf5Export.h"
 
 #include <hdf5.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +22,7 @@
 #include "container/DIFFChunk.h"
 #include "framework/Exception.h"
 #include "framework/FileNames.h"
+#include "framework/Platform.h"
 #include "viewer/ExportOutput.h"
 
 namespace adataview {
@@ -23,9 +31,10 @@ namespace {
 
 constexpr hsize_t ChunkElements = hsize_t{1} << 16;
 // Level 1: the codes compress about as well as at higher levels, at a fraction of the time.
+// The chunks are deflated here, on two threads, and written as they are (TChunkWriter).
 constexpr unsigned DeflateLevel = 1;
 // The file grows in memory by this much at a time.
-constexpr std::size_t ImageIncrement = std::size_t{1} << 20;
+constexpr std::size_t ImageIncrement = std::size_t{64} << 20;
 
 // A call that failed; the library's own error report is switched off, as it prints to the
 // standard error.
@@ -96,32 +105,181 @@ void WriteStringsAttribute(hid_t object, const std::string& name, const std::vec
     Checked(H5Awrite(attribute, type, texts.data()), "H5Awrite", 0);
 }
 
-// A dataset that grows as the parts come.
+// One chunk of a dataset on its way to the file: shuffled, then deflated, as the dataset's
+// filters would make it, so that every reader of HDF5 undoes it as it undoes theirs. Its
+// buffers are kept from batch to batch, as fresh memory costs more than the copies.
+// How deflate looks for repeats in a dataset's shuffled bytes. Codes and range codes offer
+// runs of one byte (a range held, the high byte of a quiet signal) between noise, in which a
+// search for longer matches spends most of the export's time for a few per cent; sample
+// numbers repeat every 256 in their low byte, which only that search finds.
+enum class TRepeats { Runs, Matches };
+
+struct TChunkJob {
+    hid_t Dataset = -1;
+    TRepeats Repeats = TRepeats::Matches;
+    hsize_t Offset = 0;  // of its first element
+    std::size_t ElementSize = 1;
+    // A whole chunk of sample numbers, which every channel's dataset holds alike at Offset.
+    bool Numbering = false;
+    std::string Raw;  // the elements of a whole chunk
+    std::string Filtered;
+    bool Ready = false;  // Filtered taken from an alike chunk
+};
+
+// A thread's deflate stream and shuffle buffer, kept for all its chunks: a stream set up
+// afresh for each would take and clear hundreds of kilobytes each time.
+class TChunkFilter {
+public:
+    TChunkFilter()
+    {
+        for (const auto& [repeats, strategy] :
+             {std::pair{TRepeats::Runs, Z_RLE}, std::pair{TRepeats::Matches, Z_DEFAULT_STRATEGY}})
+            if (deflateInit2(&Stream(repeats), static_cast<int>(DeflateLevel), Z_DEFLATED, MAX_WBITS, 8, strategy)
+                != Z_OK)
+                Fail("deflateInit2");
+    }
+    TChunkFilter(const TChunkFilter&) = delete;
+    TChunkFilter& operator=(const TChunkFilter&) = delete;
+    ~TChunkFilter()
+    {
+        for (z_stream& stream : streams_)
+            deflateEnd(&stream);
+    }
+
+    void Filter(TChunkJob& job)
+    {
+        const std::size_t size = job.Raw.size();
+        const std::size_t elements = size / job.ElementSize;
+        shuffled_.resize(size);
+        for (std::size_t byte = 0; byte < job.ElementSize; ++byte)
+            for (std::size_t i = 0; i < elements; ++i)
+                shuffled_[byte * elements + i] = job.Raw[i * job.ElementSize + byte];
+        z_stream& stream = Stream(job.Repeats);
+        job.Filtered.resize(deflateBound(&stream, static_cast<uLong>(size)));
+        deflateReset(&stream);
+        stream.next_in = reinterpret_cast<Bytef*>(shuffled_.data());
+        stream.avail_in = static_cast<uInt>(size);
+        stream.next_out = reinterpret_cast<Bytef*>(job.Filtered.data());
+        stream.avail_out = static_cast<uInt>(job.Filtered.size());
+        if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+            Fail("deflate");
+        job.Filtered.resize(stream.total_out);
+    }
+
+private:
+    z_stream& Stream(TRepeats repeats) { return streams_[repeats == TRepeats::Runs ? 0 : 1]; }
+
+    std::array<z_stream, 2> streams_{};
+    std::string shuffled_;
+};
+
+// The chunks of every dataset of the file, gathered and compressed a batch at a time on two
+// threads, then written in turn: the library's own filters run on one thread only, and
+// deflate is most of the export's work.
+class TChunkWriter {
+public:
+    void Add(hid_t dataset, TRepeats repeats, hsize_t offset, std::size_t elementSize, bool numbering,
+             std::string_view raw)
+    {
+        if (used_ == jobs_.size())
+            jobs_.emplace_back();
+        TChunkJob& job = jobs_[used_++];
+        job.Dataset = dataset;
+        job.Repeats = repeats;
+        job.Offset = offset;
+        job.ElementSize = elementSize;
+        job.Numbering = numbering;
+        job.Raw.assign(raw);
+        if (used_ == BatchSize)
+            Flush();
+    }
+
+    void Flush()
+    {
+        // The channels of a regular recording number their samples alike: a whole chunk of
+        // sample numbers is filtered once, for all of them.
+        for (std::size_t i = 0; i < used_; ++i) {
+            TChunkJob& job = jobs_[i];
+            const auto alike = job.Numbering ? numberings_.find(job.Offset) : numberings_.end();
+            job.Ready = alike != numberings_.end();
+            if (job.Ready)
+                job.Filtered = alike->second;
+        }
+        const auto filterEveryOther = [this](std::size_t first, TChunkFilter& filter) {
+            for (std::size_t i = first; i < used_; i += 2)
+                if (!jobs_[i].Ready)
+                    filter.Filter(jobs_[i]);
+        };
+        // Every other chunk on each thread: the batch holds chunks of every kind in turn.
+        auto second = std::async(used_ < 2 ? std::launch::deferred : std::launch::async, filterEveryOther, 1,
+                                 std::ref(filters_[1]));
+        filterEveryOther(0, filters_[0]);
+        second.get();
+        for (std::size_t i = 0; i < used_; ++i) {
+            const TChunkJob& job = jobs_[i];
+            if (job.Numbering && !job.Ready)
+                numberings_.emplace(job.Offset, job.Filtered);
+            Checked(H5Dwrite_chunk(job.Dataset, H5P_DEFAULT, 0, &job.Offset, job.Filtered.size(), job.Filtered.data()),
+                    "H5Dwrite_chunk", 0);
+        }
+        used_ = 0;
+    }
+
+private:
+    static constexpr std::size_t BatchSize = 32;
+
+    std::vector<TChunkJob> jobs_;
+    std::size_t used_ = 0;
+    std::array<TChunkFilter, 2> filters_;        // a thread's each
+    std::map<hsize_t, std::string> numberings_;  // filtered whole chunks of sample numbers, by offset
+};
+
+// A dataset that grows as the parts come, a whole chunk at a time.
 class TGrowingDataset {
 public:
-    TGrowingDataset(hid_t group, const char* name, hid_t fileType, hid_t memoryType)
-        : dataset_(Create(group, name, fileType)),
-          memoryType_(memoryType)
+    TGrowingDataset(TChunkWriter& writer, hid_t group, const char* name, hid_t fileType, std::size_t elementSize,
+                    TRepeats repeats)
+        : writer_(writer),
+          dataset_(Create(group, name, fileType)),
+          repeats_(repeats),
+          elementSize_(elementSize),
+          stage_(ChunkElements * elementSize, '\0')
     {
     }
 
     template <class T>
     void Append(std::span<const T> values)
     {
-        if (values.empty())
-            return;
-        const hsize_t count = values.size();
-        const hsize_t end = size_ + count;
-        Checked(H5Dset_extent(dataset_, &end), "H5Dset_extent", 0);
-        const TId fileSpace(H5Dget_space(dataset_), H5Sclose, "H5Dget_space");
-        Checked(H5Sselect_hyperslab(fileSpace, H5S_SELECT_SET, &size_, nullptr, &count, nullptr), "H5Sselect_hyperslab",
-                0);
-        const TId memorySpace(H5Screate_simple(1, &count, nullptr), H5Sclose, "H5Screate_simple");
-        Checked(H5Dwrite(dataset_, memoryType_, memorySpace, fileSpace, H5P_DEFAULT, values.data()), "H5Dwrite", 0);
-        size_ = end;
+        AppendWith(values.size(), [&values](std::size_t from, std::size_t count, char* to) {
+            std::memcpy(to, values.data() + from, count * sizeof(T));
+        });
+    }
+
+    // first, first + 1, ... first + count - 1: the dataset holds 0, 1, 2, ... in all.
+    void AppendCounting(std::uint64_t first, std::size_t count)
+    {
+        numbering_ = true;
+        AppendWith(count, [first](std::size_t from, std::size_t n, char* to) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint64_t number = first + from + i;
+                std::memcpy(to + i * sizeof number, &number, sizeof number);
+            }
+        });
+    }
+
+    // The last chunk, filled up with zeros past the dataset's end, which readers never see.
+    void Finish()
+    {
+        if (filled_ != 0) {
+            std::fill(stage_.begin() + static_cast<std::ptrdiff_t>(filled_ * elementSize_), stage_.end(), '\0');
+            Hand();
+        }
+        Checked(H5Dset_extent(dataset_, &size_), "H5Dset_extent", 0);
     }
 
 private:
+    static_assert(std::endian::native == std::endian::little, "the datasets' elements are little-endian");
+
     static TId Create(hid_t group, const char* name, hid_t fileType)
     {
         const hsize_t empty = 0;
@@ -129,7 +287,6 @@ private:
         const TId space(H5Screate_simple(1, &empty, &unlimited), H5Sclose, "H5Screate_simple");
         const TId properties(H5Pcreate(H5P_DATASET_CREATE), H5Pclose, "H5Pcreate");
         Checked(H5Pset_chunk(properties, 1, &ChunkElements), "H5Pset_chunk", 0);
-        // Every element is written, so the fill value the library would first write is not.
         Checked(H5Pset_fill_time(properties, H5D_FILL_TIME_NEVER), "H5Pset_fill_time", 0);
         Checked(H5Pset_shuffle(properties), "H5Pset_shuffle", 0);
         Checked(H5Pset_deflate(properties, DeflateLevel), "H5Pset_deflate", 0);
@@ -137,25 +294,65 @@ private:
                    "H5Dcreate2");
     }
 
+    // put(from, count, to) writes the elements from to from + count - 1 of what is appended.
+    template <class Put>
+    void AppendWith(std::size_t count, const Put& put)
+    {
+        // Grown once for all the chunks this hands to the writer.
+        const hsize_t end = size_ + count;
+        Checked(H5Dset_extent(dataset_, &end), "H5Dset_extent", 0);
+        for (std::size_t from = 0; from < count;) {
+            const std::size_t n = std::min<std::size_t>(count - from, ChunkElements - filled_);
+            put(from, n, stage_.data() + filled_ * elementSize_);
+            filled_ += n;
+            from += n;
+            size_ += n;
+            if (filled_ == ChunkElements)
+                Hand();
+        }
+    }
+
+    // The chunk being filled goes to the writer.
+    void Hand()
+    {
+        writer_.Add(dataset_, repeats_, chunks_ * ChunkElements, elementSize_, numbering_ && filled_ == ChunkElements,
+                    stage_);
+        filled_ = 0;
+        ++chunks_;
+    }
+
+    TChunkWriter& writer_;
     TId dataset_;
-    hid_t memoryType_;
-    hsize_t size_ = 0;
+    TRepeats repeats_;
+    bool numbering_ = false;
+    std::size_t elementSize_;
+    std::string stage_;       // the chunk being filled
+    std::size_t filled_ = 0;  // its elements
+    hsize_t chunks_ = 0;      // handed to the writer
+    hsize_t size_ = 0;        // elements appended
 };
 
 // A channel's group and its three datasets.
 struct TChannelGroup {
-    TChannelGroup(hid_t file, std::size_t channel)
+    TChannelGroup(TChunkWriter& writer, hid_t file, std::size_t channel)
         : Group(H5Gcreate2(file, ("channel_" + std::to_string(channel)).c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT),
                 H5Gclose, "H5Gcreate2"),
-          Codes(Group, "code", H5T_STD_I16LE, H5T_NATIVE_INT16),
-          RangeCodes(Group, "range", H5T_STD_U8LE, H5T_NATIVE_UINT8),
-          SampleNumbers(Group, "sample_number", H5T_STD_U64LE, H5T_NATIVE_UINT64)
+          Codes(writer, Group, "code", H5T_STD_I16LE, sizeof(std::int16_t), TRepeats::Runs),
+          RangeCodes(writer, Group, "range", H5T_STD_U8LE, sizeof(std::uint8_t), TRepeats::Runs),
+          SampleNumbers(writer, Group, "sample_number", H5T_STD_U64LE, sizeof(std::uint64_t), TRepeats::Matches)
     {
         const TId space(H5Screate(H5S_SCALAR), H5Sclose, "H5Screate");
         const TId attribute(H5Acreate2(Group, "channel", H5T_STD_U8LE, space, H5P_DEFAULT, H5P_DEFAULT), H5Aclose,
                             "H5Acreate2");
         const auto number = static_cast<std::uint8_t>(channel);
         Checked(H5Awrite(attribute, H5T_NATIVE_UINT8, &number), "H5Awrite", 0);
+    }
+
+    void Finish()
+    {
+        Codes.Finish();
+        RangeCodes.Finish();
+        SampleNumbers.Finish();
     }
 
     TId Group;
@@ -178,7 +375,8 @@ public:
         const ssize_t size = H5Fget_file_image(file_, nullptr, 0);
         if (size < 0)
             Fail("H5Fget_file_image");
-        std::string bytes(static_cast<std::size_t>(size), '\0');
+        std::string bytes;
+        fw::ResizeLargeBuffer(bytes, static_cast<std::size_t>(size));
         if (H5Fget_file_image(file_, bytes.data(), bytes.size()) != size)
             Fail("H5Fget_file_image");
         return bytes;
@@ -217,10 +415,10 @@ void WriteHeaderAttributes(hid_t file, const std::string& firstFileName)
 void ExportHdf5(const adata::TRecording& recording, const std::string& outputFileName)
 {
     const THdf5Image image;
+    TChunkWriter writer;
     std::array<std::unique_ptr<TChannelGroup>, adata::ChannelCount> groups;
     std::vector<std::string> scanCounts;
     std::vector<std::string> sourceFiles;
-    std::vector<std::uint64_t> sampleNumbers;
     adata::ReadRecordingChannelColumns(
         recording, [&](const adata::TRecordingPart& part, adata::TAdataChannelColumns&& columns) {
             if (scanCounts.empty())
@@ -233,17 +431,18 @@ void ExportHdf5(const adata::TRecording& recording, const std::string& outputFil
                 if (count == 0)
                     continue;
                 if (!groups[channel])
-                    groups[channel] = std::make_unique<TChannelGroup>(image.File(), channel);
+                    groups[channel] = std::make_unique<TChannelGroup>(writer, image.File(), channel);
                 TChannelGroup& group = *groups[channel];
                 group.Codes.Append(std::span<const std::int16_t>(columns.Codes).subspan(from, count));
                 group.RangeCodes.Append(std::span<const std::uint8_t>(columns.RangeCodes).subspan(from, count));
-                sampleNumbers.resize(count);
-                for (std::size_t i = 0; i < count; ++i)
-                    sampleNumbers[i] = part.FirstSampleNumbers[channel] + i;
-                group.SampleNumbers.Append(std::span<const std::uint64_t>(sampleNumbers));
+                group.SampleNumbers.AppendCounting(part.FirstSampleNumbers[channel], count);
                 from += count;
             }
         });
+    for (const auto& group : groups)
+        if (group)
+            group->Finish();
+    writer.Flush();
     WriteStringsAttribute(image.File(), std::string(adata::ScanCountName), scanCounts);
     WriteStringsAttribute(image.File(), "source_files", sourceFiles);
     for (auto& group : groups)
