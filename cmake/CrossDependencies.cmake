@@ -50,3 +50,30 @@ if(BUILD_GUI AND NOT ENABLE_FUZZING)
   cmake_path(GET host_info PARENT_PATH host_cmake_dir)
   set(QT_HOST_PATH_CMAKE_DIR ${host_cmake_dir} CACHE PATH "Where the build machine's Qt CMake packages are")
 endif()
+
+# The viewer's HDF5 export links the static HDF5 C library that scripts/hdf5-windows builds
+# from Debian's hdf5 source, with the static zlib of libz-mingw-w64-dev for its deflate
+# filter (not the Qt's, whose names are prefixed). The scripts pass its prefix as
+# HDF5_WINDOWS_PREFIX; without it, the one scripts/hdf5-windows would build is used. The
+# target has the name find_package(HDF5) gives it on Linux. Every Windows function the library
+# calls is in the system libraries that mingw-w64 links by default, and a static HDF5's
+# headers declare no dllimport.
+set(HDF5_WINDOWS_PREFIX "" CACHE PATH "The static HDF5 for Windows (scripts/hdf5-windows)")
+set(hdf5_prefix ${HDF5_WINDOWS_PREFIX})
+if(NOT hdf5_prefix)
+  execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/hdf5-windows --prefix
+    OUTPUT_VARIABLE hdf5_prefix OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+endif()
+if(NOT EXISTS ${hdf5_prefix}/lib/libhdf5.a)
+  message(FATAL_ERROR "No HDF5 for Windows at ${hdf5_prefix}: run scripts/hdf5-windows")
+endif()
+# By its file name: beside it lies the import library of zlib's DLL, which would be found first.
+find_library(ZLIB_WINDOWS_STATIC NAMES libz.a DOC "The static zlib for Windows (libz-mingw-w64-dev)")
+if(NOT ZLIB_WINDOWS_STATIC)
+  message(FATAL_ERROR "No static zlib for Windows: install libz-mingw-w64-dev (scripts/bootstrap windows)")
+endif()
+add_library(HDF5::HDF5 STATIC IMPORTED)
+set_target_properties(HDF5::HDF5 PROPERTIES
+  IMPORTED_LOCATION ${hdf5_prefix}/lib/libhdf5.a
+  INTERFACE_INCLUDE_DIRECTORIES ${hdf5_prefix}/include
+  INTERFACE_LINK_LIBRARIES ${ZLIB_WINDOWS_STATIC})

@@ -20,9 +20,10 @@ enter_x_server() {
   if [ "${1:-}" = --inside-x ]; then
     return 0
   fi
-  local qt
+  local qt hdf5
   qt=$("$root/scripts/qt-windows")
-  (cd "$root" && cmake --preset windows -DCMAKE_PREFIX_PATH="$qt" >/dev/null)
+  hdf5=$("$root/scripts/hdf5-windows")
+  (cd "$root" && cmake --preset windows -DCMAKE_PREFIX_PATH="$qt" -DHDF5_WINDOWS_PREFIX="$hdf5" >/dev/null)
   (cd "$root" && cmake --build --preset windows -j2 --target ambrel sorvane adataview)
   (cd "$root" && cmake --preset release >/dev/null)
   (cd "$root" && cmake --build --preset release -j2 --target "${targets[@]}")
