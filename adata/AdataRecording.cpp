@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
 #include <future>
 #include <memory>
 #include <utility>
@@ -109,17 +110,25 @@ std::array<std::uint64_t, ChannelCount> ChannelCounts(const TAdataChannelColumns
     return counts;
 }
 
+// Parts loading ahead of the one onPart works on: loading is mostly one thread's work, and two
+// at once keep two cores busy.
+constexpr std::size_t PartsAhead = 2;
+
 template <class Columns>
 void ReadParts(const TRecording& recording, Columns (*load)(const std::string&),
                const std::function<void(const TRecordingPart&, Columns&&)>& onPart)
 {
     const std::vector<std::string>& names = recording.PartFileNames;
+    std::deque<std::future<Columns>> ahead;
+    std::size_t started = 1;  // the first part loads on this thread
+    const auto startLoads = [&] {
+        for (; started < names.size() && ahead.size() < PartsAhead; ++started)
+            ahead.push_back(std::async(std::launch::async, load, names[started]));
+    };
     TRecordingPart part;
     Columns columns = load(names.front());
     for (std::size_t index = 0; index < names.size(); ++index) {
-        std::future<Columns> next;
-        if (index + 1 < names.size())
-            next = std::async(std::launch::async, load, names[index + 1]);
+        startLoads();
         part.FileName = names[index];
         part.ScanCount = columns.ScanCount;
         const std::uint64_t rows = columns.Size();
@@ -128,8 +137,10 @@ void ReadParts(const TRecording& recording, Columns (*load)(const std::string&),
         part.FirstRow += rows;
         for (std::size_t channel = 0; channel < ChannelCount; ++channel)
             part.FirstSampleNumbers[channel] += counts[channel];
-        if (next.valid())
-            columns = next.get();
+        if (!ahead.empty()) {
+            columns = ahead.front().get();
+            ahead.pop_front();
+        }
     }
 }
 

@@ -45,8 +45,8 @@ struct TRecordingPart {
     std::array<std::uint64_t, ChannelCount> FirstSampleNumbers{};
 };
 
-// Loads the parts one after another, the next one while onPart works on the one before, and
-// hands each to onPart with its place. Failures as LoadAdataColumns, naming the part.
+// Loads the parts one after another, the next ones while onPart works on the one before, and
+// hands each to onPart, in order, with its place. Failures as LoadAdataColumns, naming the part.
 void ReadRecordingColumns(const TRecording& recording,
                           const std::function<void(const TRecordingPart&, TAdataColumns&&)>& onPart);
 void ReadRecordingChannelColumns(const TRecording& recording,
