@@ -286,6 +286,7 @@ private:
         const hsize_t unlimited = H5S_UNLIMITED;
         const TId space(H5Screate_simple(1, &empty, &unlimited), H5Sclose, "H5Screate_simple");
         const TId properties(H5Pcreate(H5P_DATASET_CREATE), H5Pclose, "H5Pcreate");
+        Checked(H5Pset_obj_track_times(properties, false), "H5Pset_obj_track_times", 0);
         Checked(H5Pset_chunk(properties, 1, &ChunkElements), "H5Pset_chunk", 0);
         Checked(H5Pset_fill_time(properties, H5D_FILL_TIME_NEVER), "H5Pset_fill_time", 0);
         Checked(H5Pset_shuffle(properties), "H5Pset_shuffle", 0);
@@ -332,11 +333,21 @@ private:
     hsize_t size_ = 0;        // elements appended
 };
 
+// No object keeps the time it was made (nor a dataset, below): the same recording exports to
+// the same bytes.
+TId UntimedGroup()
+{
+    TId properties(H5Pcreate(H5P_GROUP_CREATE), H5Pclose, "H5Pcreate");
+    Checked(H5Pset_obj_track_times(properties, false), "H5Pset_obj_track_times", 0);
+    return properties;
+}
+
 // A channel's group and its three datasets.
 struct TChannelGroup {
     TChannelGroup(TChunkWriter& writer, hid_t file, std::size_t channel)
-        : Group(H5Gcreate2(file, ("channel_" + std::to_string(channel)).c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT),
-                H5Gclose, "H5Gcreate2"),
+        : Group(
+            H5Gcreate2(file, ("channel_" + std::to_string(channel)).c_str(), H5P_DEFAULT, UntimedGroup(), H5P_DEFAULT),
+            H5Gclose, "H5Gcreate2"),
           Codes(writer, Group, "code", H5T_STD_I16LE, sizeof(std::int16_t), TRepeats::Runs),
           RangeCodes(writer, Group, "range", H5T_STD_U8LE, sizeof(std::uint8_t), TRepeats::Runs),
           SampleNumbers(writer, Group, "sample_number", H5T_STD_U64LE, sizeof(std::uint64_t), TRepeats::Matches)

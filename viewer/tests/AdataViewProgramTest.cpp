@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/LittleEndian.h"
@@ -167,6 +169,15 @@ TEST_F(AdataViewProgram, Hdf5WritesAnHdf5FileQuietly)
         EXPECT_EQ(run.Err, "");
         EXPECT_THAT(output == "-" ? run.Out : Read(output), StartsWith("\x89HDF\r\n\x1a\n"));
     }
+}
+
+// HDF5 stores the time an object was made, to the second, unless told not to.
+TEST_F(AdataViewProgram, Hdf5OfOneFileIsTheSameBytesEveryTime)
+{
+    ASSERT_EQ(Run({"--hdf5", "first.h5", "small.adata"}).Status, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_EQ(Run({"--hdf5", "second.h5", "small.adata"}).Status, 0);
+    EXPECT_EQ(Read("first.h5"), Read("second.h5"));
 }
 
 // A split recording, and a file at the next part's name that another device wrote.
