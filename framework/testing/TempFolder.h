@@ -3,12 +3,15 @@
 // few file operations tests need to set up inputs and look at outputs. Names are UTF-8
 // bytes, as the programs keep them, on every platform.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace fw::testing {
 
@@ -30,7 +33,19 @@ public:
         if (path_.empty())
             throw std::runtime_error("cannot make a temporary folder");
     }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
+    // A folder that a program ran in can stay in use for a moment after the program has
+    // ended under wine: the removal is tried again for a few seconds, and a folder that
+    // still cannot go is left behind rather than ending the test run.
+    ~TempFolder()
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::error_code error;
+            std::filesystem::remove_all(path_, error);
+            if (!error)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
