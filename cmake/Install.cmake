@@ -58,11 +58,11 @@ if(TARGET diffchunks)
   install(TARGETS diffchunks framework EXPORT DIFFChunksTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  # The public headers: the container's, and the two of the framework that they include. The
+  # The public headers: the container's, and the three of the framework that they include. The
   # framework's other headers serve the programs, some on one platform only.
   file(GLOB container_headers ${PROJECT_SOURCE_DIR}/container/*.h)
   install(FILES ${container_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/diffchunks/container)
-  install(FILES framework/Exception.h framework/Streams.h
+  install(FILES framework/Exception.h framework/FileIdentity.h framework/Streams.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/diffchunks/framework)
 
   set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/DIFFChunks)

@@ -101,8 +101,6 @@ void PrintSkipped(const std::string& source, const std::string& output)
 int main(int argc, char** argv)
 {
     fw::ReportFileSizeLimitAsWriteError();
-    // A split keeps each of its files open until all are written.
-    fw::AllowAllOpenFiles();
     CLI::App app{"Converts raw device logs into Analog DIFF Data (.adata) files.", ProgramName};
 
     std::vector<std::string> deviceNames;

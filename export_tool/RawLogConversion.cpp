@@ -12,13 +12,16 @@
 
 #include "adata/AdataHeader.h"
 #include "adata/AdataRecording.h"
+#include "adata/AdataSplit.h"
 #include "export_tool/AdataParts.h"
 #include "export_tool/LaterPartFiles.h"
 #include "export_tool/RawLogReader.h"
 #include "framework/ErrorText.h"
 #include "framework/Exception.h"
 #include "framework/FileIdentity.h"
+#include "framework/FileNames.h"
 #include "framework/ReplaceFileStream.h"
+#include "framework/TemporaryNames.h"
 
 namespace rawlog {
 
@@ -72,11 +75,15 @@ TDecoding DecodingOf(TRawLogReader& log, TSourceDevice device, std::uint32_t wor
     return {device, model.Layout, ChannelRuleFor(device, highBit), wordLimit};
 }
 
-// Writes the file of part: its head, then its packed words block by block.
+// Writes the file of part: its head, with the tie of a split into several files, then its
+// packed words block by block.
 template <class Output>
-void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part, Output& output)
+void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part,
+               const std::optional<adata::TSplitTie>& tie, Output& output)
 {
     auto chunk = adata::NewAdataChunk(SourceDeviceModel(decoding.Device).RangeTexts);
+    if (tie)
+        adata::SetSplitTie(*chunk, *tie);
     adata::SetScanCount(*chunk, part.ScanCount);
     const std::string head = chunk->SaveHeadToString(std::uint64_t{fw::WordSize} * part.EmittedCount);
     output.WriteBuffer(head.data(), head.size());
@@ -150,6 +157,23 @@ void NameFailures(bool split, const std::string& fileName, const Write& write)
     }
 }
 
+// Removes what killed splits to outputFileName left: the temporaries of its first part and of
+// every later part, in one look at the folder, as the parts' own streams then do not.
+void RemoveLeftPartTemporaries(const std::string& outputFileName, const std::vector<fw::TFileIdentity>& inputs)
+{
+    const std::string firstName = fw::ExtractFileName(outputFileName);
+    const std::string firstStem = fw::TemporaryStem(firstName);
+    fw::RemoveLeftTemporaries(
+        fw::ExtractFilePath(outputFileName),
+        [&](std::string_view stem) {
+            if (stem == firstStem)
+                return true;
+            const auto laterPart = adata::NamedAsALaterPart(std::string(stem));
+            return laterPart && laterPart->first == firstName;
+        },
+        inputs);
+}
+
 }  // namespace
 
 TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device,
@@ -161,23 +185,33 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
     TConversionSummary summary;
     summary.WordsLeftOut = log.WordsInFile() - log.WordCount();
     RefuseToLoseWords(sourceFileName, outputFileName, summary.WordsLeftOut);
-    std::optional<TLaterPartFiles> laterParts;
-    if (options.Split)
-        laterParts.emplace(sourceFileName, outputFileName, options.BeforeReplacingLaterPart);
+    const TLaterPartFiles laterParts(sourceFileName, outputFileName, options.BeforeReplacingLaterPart);
+    fw::TReplaceOptions replace;
+    if (const auto version = source->Version())
+        replace.Inputs.push_back(version->Identity);
+    if (options.Split) {
+        RemoveLeftPartTemporaries(outputFileName, replace.Inputs);
+        replace.RemoveLeft = false;
+    }
 
     const TDecoding decoding = DecodingOf(log, device, options.WordLimit);
 
-    // The files complete but without their names yet, and what each holds.
+    // The files complete but without their names yet, and what each holds. The parts of a
+    // split into several files are parked, so that any number of them needs few open files.
     std::vector<std::unique_ptr<fw::TReplaceFileStream>> outputs;
     std::vector<TFileSummary> files;
     TPart part = PlanPart(log, {}, decoding.Layout, decoding.Rule, decoding.WordLimit);
+    const std::string splitId = part.Next ? adata::NewSplitId() : std::string();
     for (unsigned index = 1;; ++index) {
         const std::string fileName = adata::PartFileName(outputFileName, index);
+        std::optional<adata::TSplitTie> tie;
+        if (!splitId.empty())
+            tie = adata::TSplitTie{splitId, index, !part.Next};
         std::optional<TPart> next;
         std::exception_ptr nextFailure;
         NameFailures(options.Split, fileName, [&] {
-            auto output = std::make_unique<fw::TReplaceFileStream>(fileName);
-            WritePart(log, decoding, part, *output);
+            auto output = std::make_unique<fw::TReplaceFileStream>(fileName, replace);
+            WritePart(log, decoding, part, tie, *output);
             // The next file is counted while this one's data goes to the device, before the
             // sync waits for it. This file is complete whatever the count meets.
             try {
@@ -190,6 +224,8 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
             // may replace the source itself also where an open file cannot be replaced.
             if (!part.Next)
                 source.reset();
+            if (tie)
+                output->Park();
             outputs.push_back(std::move(output));
         });
         files.push_back({fileName, part.EmittedCount, part.ScanCount});
@@ -201,8 +237,7 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
         part = *next;
     }
 
-    if (laterParts)
-        laterParts->MakeRoom(static_cast<unsigned>(files.size()), options.OnFileRemoved);
+    laterParts.MakeRoom(static_cast<unsigned>(files.size()), options.OnFileRemoved);
     // The renames of a split conversion are made durable together, at the end or on failure.
     const auto renameSync =
         options.Split ? fw::TReplaceFileStream::TRenameSync::Later : fw::TReplaceFileStream::TRenameSync::Now;
@@ -230,7 +265,7 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
     TRawLogReader log(source, wordLimit);
     const TDecoding decoding = DecodingOf(log, device, wordLimit);
     const TPart part = PlanPart(log, {}, decoding.Layout, decoding.Rule, decoding.WordLimit);
-    WritePart(log, decoding, part, output);
+    WritePart(log, decoding, part, std::nullopt, output);
     return {part.EmittedCount, part.ScanCount, log.WordsInFile() - log.WordCount(), 1};
 }
 

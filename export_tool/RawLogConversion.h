@@ -26,11 +26,11 @@ struct TConversionOptions {
     std::uint32_t WordLimit = MaxWords;
     // Told of each file as soon as it has its name, the first first.
     std::function<void(const TFileSummary&)> OnFileWritten;
-    // For a split: asked of each existing file at a later part's name before the conversion
-    // starts and again before the file is replaced or removed (TLaterPartFiles); what it
-    // throws refuses the conversion.
+    // Asked of each later part of the split the output holds before the conversion starts and
+    // again before the part is replaced or removed (TLaterPartFiles); what it throws refuses
+    // the conversion.
     std::function<void(const std::string& fileName)> BeforeReplacingLaterPart;
-    // For a split: told of each file at a later part's name as soon as it is removed, and
+    // Told of each later part of the split the output held as soon as it is removed, and
     // whether a new part takes its name, or it was one that an earlier, longer split left.
     std::function<void(const std::string& fileName, bool replaced)> OnFileRemoved;
     // Runs before each block of the source is read; what it throws ends the conversion as a
@@ -53,10 +53,13 @@ struct TConversionSummary {
 // name, the source itself included, as it was. Every failure is an exception: EFOpenError
 // naming the source, EFCreateError naming the output, a read or write error of the streams.
 // An output that is the source file itself is refused, and the source kept, when the source
-// has words that the conversion would drop. The files of a split take their names only once
-// all are complete, in place of every later part an earlier split left (TLaterPartFiles);
-// when one fails, the message names it, and no file of the split takes its name, but when
-// it is its rename that fails: the files before it have theirs then.
+// has words that the conversion would drop. The files of a split into several files carry
+// their tie (adata/AdataSplit.h) and take their names only once all are complete, in place
+// of every later part of the split the output held before (TLaterPartFiles), which a
+// conversion into one file removes too, once its file is complete; when one fails, the
+// message names it, and no file of the split takes its name, but when it is its rename that
+// fails: the files before it have theirs then. A split holds two files open at most, its
+// source and the part it writes, however many parts it makes.
 TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevice device,
                                  const std::string& outputFileName, const TConversionOptions& options = {});
 

@@ -2,11 +2,22 @@
 #include <windows.h>
 
 #include "framework/FileIdentity.h"
+#include "framework/Streams.h"
 #include "framework/Utf16Win32.h"
 
 namespace fw {
 
-std::optional<TFileIdentity> IdentifyFile(const std::string& fileName)
+namespace {
+
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(handle, &info) == 0)
+        return std::nullopt;
+    return info;
+}
+
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(const std::string& fileName)
 {
     const auto wide = WideFromUtf8(fileName);
     if (!wide || wide->empty())
@@ -17,12 +28,45 @@ std::optional<TFileIdentity> IdentifyFile(const std::string& fileName)
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+    const auto info = InformationOf(handle);
     ::CloseHandle(handle);
-    if (!known)
+    return info;
+}
+
+TFileVersion VersionOf(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    const TFileIdentity identity{info.dwVolumeSerialNumber,
+                                 (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    const std::uint64_t written =
+        (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return {identity, size, static_cast<std::int64_t>(written)};
+}
+
+}  // namespace
+
+std::optional<TFileIdentity> IdentifyFile(const std::string& fileName)
+{
+    const auto info = InformationOf(fileName);
+    if (!info)
         return std::nullopt;
-    return TFileIdentity{info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    return VersionOf(*info).Identity;
+}
+
+std::optional<TFileVersion> FileVersionOf(const std::string& fileName)
+{
+    const auto info = InformationOf(fileName);
+    if (!info)
+        return std::nullopt;
+    return VersionOf(*info);
+}
+
+std::optional<TFileVersion> TFileStream::Version() const
+{
+    const auto info = InformationOf(reinterpret_cast<HANDLE>(handle_));
+    if (!info)
+        return std::nullopt;
+    return VersionOf(*info);
 }
 
 }  // namespace fw

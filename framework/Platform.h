@@ -33,9 +33,4 @@ void KeepStandardStreamBytes();
 // The application object and every command-line program call it first.
 void ReportFileSizeLimitAsWriteError();
 
-// Lets the process hold as many files open as the system allows it (POSIX: the soft limit,
-// often 1,024, raised to the hard one), for a program that keeps one open per file it writes
-// until all are complete. Where there is no such limit it does nothing.
-void AllowAllOpenFiles();
-
 }  // namespace fw

@@ -1,6 +1,5 @@
 // Platform questions on POSIX systems.
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
@@ -52,15 +51,6 @@ void KeepStandardStreamBytes() {}
 void ReportFileSizeLimitAsWriteError()
 {
     std::signal(SIGXFSZ, SIG_IGN);
-}
-
-void AllowAllOpenFiles()
-{
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
 }
 
 // Aligned to a huge page and rounded up to whole ones: an unaligned buffer would fault in up

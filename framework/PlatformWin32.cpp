@@ -54,9 +54,6 @@ bool IsTerminal(int fd)
 // A write past the room there is fails as a write error on Windows by itself.
 void ReportFileSizeLimitAsWriteError() {}
 
-// A process may hold millions of handles; only the C runtime's descriptors are counted.
-void AllowAllOpenFiles() {}
-
 // The C runtime would turn every "\n" written into "\r\n" and stop reading at a byte 0x1A.
 // A window program has no console of its own: started from a command prompt, and not
 // redirected, it writes its --help and its usage errors to the prompt's console.

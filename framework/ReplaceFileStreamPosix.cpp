@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <random>
@@ -15,6 +16,7 @@
 #include "framework/FileNames.h"
 #include "framework/ReplaceFileStream.h"
 #include "framework/SystemErrorText.h"
+#include "framework/TemporaryNames.h"
 
 namespace fw {
 
@@ -75,44 +77,24 @@ mode_t CurrentUmask()
     return mask;
 }
 
-constexpr std::string_view TempSuffix = ".tmp";
-constexpr std::size_t MaxTempNumberDigits = 9;
-
-// Tries fresh temporary names beside the target, "." + its name + "." + a random number of at
-// most MaxTempNumberDigits digits + TempSuffix, until make(name) succeeds or fails for another
-// reason than the name being taken. Gives the name that was made, or nothing.
+// Tries fresh temporary names beside the target (TemporaryName) until make(name) succeeds
+// or fails for another reason than the name being taken. Gives the name that was made, or
+// nothing.
 template <class Make>
 std::optional<std::string> MakeAtFreshName(const std::string& targetPath, const Make& make)
 {
     const std::string folder = ExtractFilePath(targetPath, "/");
-    // The name adds a dot in front and at most 14 bytes behind; a long target name is
-    // shortened for it so that it still fits the folder's limit on one name.
-    constexpr std::size_t TempNameExtra = 15;
-    const std::string stem = ExtractFileName(targetPath, "/").substr(0, NAME_MAX - TempNameExtra);
+    const std::string targetName = ExtractFileName(targetPath, "/");
     std::random_device seed;
-    std::mt19937_64 random(seed());
+    std::mt19937_64 random((std::uint64_t{seed()} << 32) | seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path =
-            folder + "." + stem + "." + std::to_string(random() % 1000000000) + std::string(TempSuffix);
+        const std::string path = folder + TemporaryName(targetName, random());
         if (make(path))
             return path;
         if (errno != EEXIST)
             break;
     }
     return std::nullopt;
-}
-
-// Whether name is one MakeAtFreshName makes.
-bool IsTempName(std::string_view name)
-{
-    if (name.size() < 2 || name.front() != '.' || !name.ends_with(TempSuffix))
-        return false;
-    name.remove_suffix(TempSuffix.size());
-    const std::size_t dot = name.rfind('.');
-    const std::size_t digits = name.size() - dot - 1;
-    if (dot == 0 || dot == std::string_view::npos || digits == 0 || digits > MaxTempNumberDigits)
-        return false;
-    return name.find_first_not_of("0123456789", dot + 1) == std::string_view::npos;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b)
@@ -138,27 +120,14 @@ bool LockTemporary(int fd)
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
-// Removes the temporaries that killed programs left in folder. Each is locked before it goes,
-// so none that a live stream writes is ever touched.
-void RemoveLeftTemporaries(const std::string& folder)
+TFileIdentity IdentityOf(const struct stat& info)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTempName(entry->d_name))
-            continue;
-        const std::string path = folder + entry->d_name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && NamesOpenFile(path, fd))
-            ::unlink(path.c_str());
-        ::close(fd);
-    }
-    ::closedir(dir);
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool IsInput(const struct stat& info, const std::vector<TFileIdentity>& inputs)
+{
+    return std::find(inputs.begin(), inputs.end(), IdentityOf(info)) != inputs.end();
 }
 
 // Makes the named temporary path, locked; false with errno EEXIST when the name is taken, or
@@ -213,7 +182,32 @@ bool LinkUnnamedFile(int fd, const std::string& path)
 
 }  // namespace
 
-TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(fileName)
+void RemoveLeftTemporaries(const std::string& folder, const std::function<bool(std::string_view stem)>& isTarget,
+                           const std::vector<TFileIdentity>& inputs)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const auto stem = TemporaryStemOf(entry->d_name);
+        if (!stem || !isTarget(*stem))
+            continue;
+        const std::string path = folder + entry->d_name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Locked before it goes, so that none a live stream writes is ever touched.
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && !IsInput(info, inputs)
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && NamesOpenFile(path, fd))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+TReplaceFileStream::TReplaceFileStream(const std::string& fileName, const TReplaceOptions& options)
+    : fileName_(fileName)
 {
     const std::optional<std::string> target = FollowLinks(fileName);
     if (!target)
@@ -228,10 +222,14 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
     targetPath_ = *target;
 
     const std::string folder = ExtractFilePath(targetPath_, "/");
-    RemoveLeftTemporaries(folder);
+    if (options.RemoveLeft) {
+        const std::string stem = TemporaryStem(ExtractFileName(targetPath_, "/"));
+        RemoveLeftTemporaries(
+            folder, [&](std::string_view found) { return found == stem; }, options.Inputs);
+    }
     file_.handle_ = OpenUnnamedFile(folder);
     if (file_.handle_ >= 0) {
-        // Locked now, as the commit names it for a moment before it takes the target's name;
+        // Locked now, as the commit may name it for a moment before it takes the target's name;
         // no one else can hold a lock on a file without a name.
         LockTemporary(file_.handle_);
         return;
@@ -263,30 +261,65 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+void TReplaceFileStream::NameTemporary()
+{
+    if (!tempPath_.empty())
+        return;
+    const int fd = Fd(file_.handle_);
+    const auto named = MakeAtFreshName(targetPath_, [&](const std::string& path) { return LinkUnnamedFile(fd, path); });
+    if (!named)
+        throw EFCreateError(fileName_, LastSystemError());
+    tempPath_ = *named;
+}
+
+void TReplaceFileStream::Park()
+{
+    file_.Flush();
+    const int fd = Fd(file_.handle_);
+    NameTemporary();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw EFCreateError(fileName_, LastSystemError());
+    parked_ = IdentityOf(info);
+    ::close(fd);
+    file_.handle_ = -1;
+}
+
 void TReplaceFileStream::Commit(TRenameSync renameSync)
 {
+    if (parked_) {
+        // Opened again by its name, which must still be the file written.
+        file_.handle_ = ::open(tempPath_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (file_.handle_ < 0)
+            throw EFCreateError(fileName_, LastSystemError());
+        struct stat info {};
+        if (::fstat(Fd(file_.handle_), &info) != 0 || IdentityOf(info) != *parked_)
+            throw EFCreateError(fileName_);
+        LockTemporary(Fd(file_.handle_));
+    }
     const int fd = Fd(file_.handle_);
     struct stat old {};
     mode_t mode = 0666 & ~CurrentUmask();
-    if (::stat(targetPath_.c_str(), &old) == 0) {
+    const bool targetExists = ::stat(targetPath_.c_str(), &old) == 0;
+    if (targetExists) {
         // Owner and group can only be kept where we are allowed to; the mode always can.
         [[maybe_unused]] const int ownerKept = ::fchown(fd, old.st_uid, old.st_gid);
         mode = old.st_mode & 07777;
     }
     if (::fchmod(fd, mode) != 0 && !HasNoPermissions(errno))
         throw EFCreateError(fileName_, LastSystemError());
-    file_.Flush();
+    if (!parked_)
+        file_.Flush();
 
-    if (tempPath_.empty()) {
-        const auto named =
-            MakeAtFreshName(targetPath_, [&](const std::string& path) { return LinkUnnamedFile(fd, path); });
-        if (!named)
+    // A new target takes the unnamed file at once, leaving no name behind at any moment.
+    if (tempPath_.empty() && !targetExists && LinkUnnamedFile(fd, targetPath_)) {
+        committed_ = true;
+    } else {
+        NameTemporary();
+        if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
             throw EFCreateError(fileName_, LastSystemError());
-        tempPath_ = *named;
+        committed_ = true;
     }
-    if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
-        throw EFCreateError(fileName_, LastSystemError());
-    committed_ = true;
     if (renameSync == TRenameSync::Now)
         SyncFolder(TargetFolder());
 }

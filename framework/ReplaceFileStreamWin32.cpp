@@ -4,6 +4,7 @@
 // closes it and moves it over the target in one rename.
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 
@@ -12,6 +13,7 @@
 #include "framework/FileNames.h"
 #include "framework/ReplaceFileStream.h"
 #include "framework/SystemErrorText.h"
+#include "framework/TemporaryNames.h"
 #include "framework/Utf16Win32.h"
 
 namespace fw {
@@ -97,21 +99,6 @@ TTarget InspectTarget(std::string& path, TSystemReason& reason)
     return target;
 }
 
-// At most 255 UTF-16 units make one name; the stem is cut on a character boundary to leave
-// room for the dot in front and the number and ".tmp" behind.
-std::string TempStem(const std::string& targetPath)
-{
-    constexpr std::size_t MaxStemBytes = 255 - 15;
-    std::string stem = ExtractFileName(targetPath);
-    if (stem.size() > MaxStemBytes) {
-        std::size_t cut = MaxStemBytes;
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
-            --cut;
-        stem.resize(cut);
-    }
-    return stem;
-}
-
 bool MarkForDeletion(HANDLE handle, bool deleteOnClose)
 {
     FILE_DISPOSITION_INFO disposition{};
@@ -119,9 +106,49 @@ bool MarkForDeletion(HANDLE handle, bool deleteOnClose)
     return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
+TFileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+bool IsInput(const BY_HANDLE_FILE_INFORMATION& info, const std::vector<TFileIdentity>& inputs)
+{
+    return std::find(inputs.begin(), inputs.end(), IdentityOf(info)) != inputs.end();
+}
+
 }  // namespace
 
-TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(fileName), targetPath_(fileName)
+// A live stream holds its temporary open with share mode 0, so the open here fails for it;
+// one opened is marked for deletion, which takes effect as the handle closes.
+void RemoveLeftTemporaries(const std::string& folder, const std::function<bool(std::string_view stem)>& isTarget,
+                           const std::vector<TFileIdentity>& inputs)
+{
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(Wide(folder + ".*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string name = Utf8FromWide(found.cFileName);
+        const auto stem = TemporaryStemOf(name);
+        if (!stem || !isTarget(*stem))
+            continue;
+        const HANDLE handle = ::CreateFileW(Wide(folder + name).c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            continue;
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info)
+            && (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0
+            && !IsInput(info, inputs))
+            MarkForDeletion(handle, true);
+        ::CloseHandle(handle);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+TReplaceFileStream::TReplaceFileStream(const std::string& fileName, const TReplaceOptions& options)
+    : fileName_(fileName),
+      targetPath_(fileName)
 {
     TSystemReason reason;
     if (ExtractFileName(fileName).empty())
@@ -129,11 +156,17 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : fileName_(
     if (InspectTarget(targetPath_, reason) == TTarget::Refused)
         throw EFCreateError(fileName_, reason);
 
-    const std::string start = ExtractFilePath(targetPath_) + "." + TempStem(targetPath_) + ".";
+    const std::string folder = ExtractFilePath(targetPath_);
+    const std::string targetName = ExtractFileName(targetPath_);
+    if (options.RemoveLeft) {
+        const std::string stem = TemporaryStem(targetName);
+        RemoveLeftTemporaries(
+            folder, [&](std::string_view found) { return found == stem; }, options.Inputs);
+    }
     std::random_device seed;
-    std::mt19937_64 random(seed());
+    std::mt19937_64 random((std::uint64_t{seed()} << 32) | seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = start + std::to_string(random() % 1000000000) + ".tmp";
+        const std::string path = folder + TemporaryName(targetName, random());
         const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
                                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
@@ -170,6 +203,18 @@ std::string TReplaceFileStream::TargetFolder() const
 // The move is written through already, so there is nothing left to make durable.
 void SyncFolder(const std::string&) {}
 
+void TReplaceFileStream::Park()
+{
+    const HANDLE handle = Handle(file_.handle_);
+    file_.Flush();
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info) || !MarkForDeletion(handle, false))
+        throw EFCreateError(fileName_, LastSystemError());
+    parked_ = IdentityOf(info);
+    ::CloseHandle(handle);
+    file_.handle_ = -1;
+}
+
 void TReplaceFileStream::Commit(TRenameSync)
 {
     std::string target = targetPath_;
@@ -178,6 +223,18 @@ void TReplaceFileStream::Commit(TRenameSync)
         throw EFCreateError(fileName_, reason);
     if (target != targetPath_)  // the link was moved to another file while this one was written
         throw EFCreateError(fileName_);
+    if (parked_) {
+        // Opened again by its name, which must still be the file written, and held with share
+        // mode 0 up to the rename, as while it was written.
+        const HANDLE handle = ::CreateFileW(Wide(tempPath_).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            throw EFCreateError(fileName_, LastSystemError());
+        file_.handle_ = reinterpret_cast<std::intptr_t>(handle);
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(handle, &info) || IdentityOf(info) != *parked_)
+            throw EFCreateError(fileName_);
+    }
     const HANDLE handle = Handle(file_.handle_);
     const DWORD oldAttributes = ::GetFileAttributesW(Wide(targetPath_).c_str());
     if (oldAttributes != INVALID_FILE_ATTRIBUTES && (oldAttributes & KeptAttributes) != 0) {
@@ -186,7 +243,8 @@ void TReplaceFileStream::Commit(TRenameSync)
         if (!::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic))
             throw EFCreateError(fileName_, LastSystemError());
     }
-    file_.Flush();
+    if (!parked_)
+        file_.Flush();
     if (!MarkForDeletion(handle, false))
         throw EFCreateError(fileName_, LastSystemError());
     ::CloseHandle(handle);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/FileIdentity.h"
+
 namespace fw {
 
 class TStream {
@@ -54,6 +56,9 @@ public:
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void* buffer, std::size_t count) override;
     std::string WriteFailureReason() const override { return writeFailure_; }
+
+    // The version of the open file (FileIdentity.h); nothing when the system cannot tell.
+    std::optional<TFileVersion> Version() const;
 
     // Pushes written data to the storage device; EWriteError when it cannot.
     void Flush();

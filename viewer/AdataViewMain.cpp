@@ -124,7 +124,8 @@ int Export(int argc, char** argv, const std::string& fileName, const TExports& e
             auto document = std::async(
                 std::launch::async, [&recording, &fileName] { return adataview::LoadDocument(recording, fileName); });
             const fw::gui::THeadlessApplication application(argc, argv);
-            adataview::ExportPng(std::move(document), exports.PngName, exports.PngSize);
+            adataview::ExportPng(std::move(document), exports.PngName, exports.PngSize,
+                                 adata::PartIdentities(recording));
         }
     } catch (const std::exception& e) {
         fw::PrintProgramError(ProgramName, e);

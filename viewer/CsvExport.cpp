@@ -62,7 +62,7 @@ void WriteCsv(const adata::TAdataColumns& columns, fw::TStream& output)
 
 void ExportCsv(const adata::TRecording& recording, const std::string& outputFileName)
 {
-    WriteExportOutput(outputFileName, [&recording](fw::TStream& output) {
+    WriteExportOutput(outputFileName, adata::PartIdentities(recording), [&recording](fw::TStream& output) {
         // The header goes out once the first part has loaded, so that a file that does not
         // load writes nothing, to standard output either.
         bool first = true;

@@ -5,14 +5,15 @@
 
 namespace adataview {
 
-void WriteExportOutput(const std::string& outputName, const std::function<void(fw::TStream& output)>& write)
+void WriteExportOutput(const std::string& outputName, const std::vector<fw::TFileIdentity>& inputs,
+                       const std::function<void(fw::TStream& output)>& write)
 {
     if (outputName == fw::StandardOutputName) {
         fw::TStandardOutputStream output;
         write(output);
         return;
     }
-    fw::TReplaceFileStream output(outputName);
+    fw::TReplaceFileStream output(outputName, {inputs});
     write(output);
     output.Commit();
 }

@@ -4,13 +4,18 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "framework/FileIdentity.h"
 
 #include "framework/Streams.h"
 
 namespace adataview {
 
 // Runs write on the output outputName names. A file is replaced only when write returns;
-// when it throws, the file stays as it was.
-void WriteExportOutput(const std::string& outputName, const std::function<void(fw::TStream& output)>& write);
+// when it throws, the file stays as it was. inputs are the files the export reads, which the
+// replacing never takes for temporaries a killed export left.
+void WriteExportOutput(const std::string& outputName, const std::vector<fw::TFileIdentity>& inputs,
+                       const std::function<void(fw::TStream& output)>& write);
 
 }  // namespace adataview

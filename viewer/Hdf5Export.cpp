@@ -459,7 +459,7 @@ void ExportHdf5(const adata::TRecording& recording, const std::string& outputFil
     for (auto& group : groups)
         group.reset();
     const std::string bytes = image.Bytes();
-    WriteExportOutput(outputFileName,
+    WriteExportOutput(outputFileName, adata::PartIdentities(recording),
                       [&bytes](fw::TStream& output) { output.WriteBuffer(bytes.data(), bytes.size()); });
 }
 

@@ -32,7 +32,8 @@ QImage RenderOpeningView(const TAdataDocument& document, QSize size)
     return image;
 }
 
-void ExportPng(std::future<TAdataDocument> document, const std::string& outputFileName, QSize size)
+void ExportPng(std::future<TAdataDocument> document, const std::string& outputFileName, QSize size,
+               const std::vector<fw::TFileIdentity>& inputs)
 {
     // Fontconfig reading its configuration and the font file opening take tens of
     // milliseconds, which the font's first measurement spends while the document loads.
@@ -41,7 +42,7 @@ void ExportPng(std::future<TAdataDocument> document, const std::string& outputFi
     const std::optional<std::string> bytes = EncodePng(image);
     if (!bytes)
         throw fw::EWriteError();
-    WriteExportOutput(outputFileName,
+    WriteExportOutput(outputFileName, inputs,
                       [&bytes](fw::TStream& output) { output.WriteBuffer(bytes->data(), bytes->size()); });
 }
 

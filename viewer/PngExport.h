@@ -8,7 +8,9 @@
 
 #include <future>
 #include <string>
+#include <vector>
 
+#include "framework/FileIdentity.h"
 #include "viewer/AdataDocument.h"
 
 namespace adataview {
@@ -21,6 +23,7 @@ QImage RenderOpeningView(const TAdataDocument& document, QSize size);
 // meanwhile), and replaces outputFileName with the picture only once it is complete; "-"
 // writes it to standard output.
 // The document's failures come out of it; EWriteError when the image cannot be encoded.
-void ExportPng(std::future<TAdataDocument> document, const std::string& outputFileName, QSize size);
+void ExportPng(std::future<TAdataDocument> document, const std::string& outputFileName, QSize size,
+               const std::vector<fw::TFileIdentity>& inputs);
 
 }  // namespace adataview

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "adata/AdataFormat.h"
+#include "adata/AdataSplit.h"
 #include "container/DIFFChunk.h"
 #include "framework/LittleEndian.h"
 
@@ -66,6 +68,27 @@ inline std::unique_ptr<diffchunks::TDIFFChunk> AdataChunk(std::string data, cons
 inline std::string AdataFileBytes(const std::vector<Sample>& samples, const std::string& scanCount = "$1")
 {
     return AdataChunk(SampleBytes(samples), scanCount)->SaveToString();
+}
+
+// The identifier of the split the tests' recordings belong to, unless they say otherwise.
+inline constexpr std::string_view TestSplitId = "0123456789ABCDEF0123456789ABCDEF";
+
+// The header entries of part `part` of a split of `parts` parts: headers, then the tie.
+inline Headers TiedHeaders(unsigned part, unsigned parts, std::string_view id = TestSplitId,
+                           const Headers& headers = KestrelHeaders)
+{
+    Headers tied = headers;
+    tied.emplace_back(SplitIdName, id);
+    tied.emplace_back(SplitPartName, std::to_string(part));
+    tied.emplace_back(SplitFinalName, part == parts ? "1" : "0");
+    return tied;
+}
+
+// Part `part` of a Kestrel split of `parts` parts, as the conversion writes it.
+inline std::string PartFileBytes(const std::vector<Sample>& samples, const std::string& scanCount, unsigned part,
+                                 unsigned parts)
+{
+    return AdataChunk(SampleBytes(samples), scanCount, TiedHeaders(part, parts))->SaveToString();
 }
 
 }  // namespace adata::testfiles

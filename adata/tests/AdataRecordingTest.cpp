@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@ namespace {
 using fw::testing::TempFolder;
 using testfiles::AdataChunk;
 using testfiles::AdataFileBytes;
+using testfiles::PartFileBytes;
 using testfiles::SampleBytes;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -35,18 +38,42 @@ TEST(PartFileName, PutsTheNumberBeforeTheExtension)
         EXPECT_EQ(PartFileName(first, index), expected) << first << " " << index;
 }
 
-// The files of a folder, by name: a part of the Kestrel recording, a part with other ranges,
-// a chunk that is not ADATA, bytes that are no chunk, or a folder.
-enum class Kind { Part, OtherRanges, OtherTag, NoChunk, Folder };
+// The files of a folder, by name: a part of a split of the Kestrel recording (its number
+// from its name), the same as its last part, a file of its own, a part of another split, a
+// part whose tie gives another number, a part with other ranges, a chunk that is not ADATA,
+// bytes that are no chunk, or a folder.
+enum class Kind { Part, LastPart, Plain, OtherSplit, OtherNumber, OtherRanges, OtherTag, NoChunk, Folder };
+
+unsigned NumberOf(const std::string& name)
+{
+    const auto laterPart = NamedAsALaterPart(name);
+    return laterPart ? laterPart->second : 1;
+}
 
 void Make(const TempFolder& folder, const std::string& name, Kind kind)
 {
+    const unsigned number = NumberOf(name);
+    const auto part = [&](const testfiles::Headers& headers) {
+        folder.Write(name, AdataChunk(SampleBytes({{0, 1, 5}}), "$1", headers)->SaveToString());
+    };
     switch (kind) {
     case Kind::Part:
-        folder.Write(name, AdataFileBytes({{0, 1, 5}}, "$" + std::to_string(name.size())));
+        part(testfiles::TiedHeaders(number, 0));
+        break;
+    case Kind::LastPart:
+        part(testfiles::TiedHeaders(number, number));
+        break;
+    case Kind::Plain:
+        folder.Write(name, AdataFileBytes({{0, 1, 5}}));
+        break;
+    case Kind::OtherSplit:
+        part(testfiles::TiedHeaders(number, 0, "FEDCBA9876543210FEDCBA9876543210"));
+        break;
+    case Kind::OtherNumber:
+        part(testfiles::TiedHeaders(number + 3, 0));
         break;
     case Kind::OtherRanges:
-        folder.Write(name, AdataChunk("", "$0", {{"Ver", "100"}, {"Range0", "1 V"}})->SaveToString());
+        part(testfiles::TiedHeaders(number, 0, testfiles::TestSplitId, {{"Ver", "100"}, {"Range0", "1 V"}}));
         break;
     case Kind::OtherTag: {
         auto chunk = AdataChunk("");
@@ -68,13 +95,13 @@ struct FindCase {
     std::map<std::string, Kind> Files;
     std::string Opened;
     std::vector<std::string> Parts;
-    // The first part the warning names, and its end after the later part's folder.
-    std::optional<std::pair<std::string, std::string>> Warning = std::nullopt;
+    // The warning, "@" standing for the folder's path.
+    std::optional<std::string> Warning = std::nullopt;
 };
 
 class FindRecordingTest : public ::testing::TestWithParam<FindCase> {};
 
-TEST_P(FindRecordingTest, TakesThePartsFromTheFirstOnUpToTheFirstThatDoesNotFit)
+TEST_P(FindRecordingTest, TakesThePartsTheirTieNamesUpToTheFirstThatDoesNotFit)
 {
     const TempFolder folder;
     for (const auto& [name, kind] : GetParam().Files)
@@ -84,67 +111,124 @@ TEST_P(FindRecordingTest, TakesThePartsFromTheFirstOnUpToTheFirstThatDoesNotFit)
     for (const std::string& part : recording.PartFileNames)
         parts.push_back(std::filesystem::path(part).filename().string());
     EXPECT_EQ(parts, GetParam().Parts);
+    EXPECT_EQ(recording.PartVersions.size(), parts.size());
     if (GetParam().Warning) {
-        ASSERT_TRUE(recording.Warning);
-        const auto& [first, end] = *GetParam().Warning;
-        EXPECT_THAT(*recording.Warning,
-                    StrEq("The recording of " + folder.PathOf(first) + " ends before " + folder.PathOf(end)));
+        std::string expected = *GetParam().Warning;
+        for (std::size_t at = expected.find('@'); at != std::string::npos; at = expected.find('@'))
+            expected.replace(at, 1, folder.PathOf(""));
+        EXPECT_THAT(recording.Warning, ::testing::Optional(StrEq(expected)));
     } else {
         EXPECT_EQ(recording.Warning, std::nullopt);
     }
 }
 
 const std::map<std::string, Kind> ThreeParts = {
-    {"log.adata", Kind::Part}, {"log.2.adata", Kind::Part}, {"log.3.adata", Kind::Part}};
+    {"log.adata", Kind::Part}, {"log.2.adata", Kind::Part}, {"log.3.adata", Kind::LastPart}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindRecordingTest,
     ::testing::Values(
-        FindCase{"APlainFileIsARecordingOfOne", {{"log.adata", Kind::Part}}, "log.adata", {"log.adata"}},
+        FindCase{"APlainFileIsARecordingOfOne", {{"log.adata", Kind::Plain}}, "log.adata", {"log.adata"}},
         FindCase{"FromTheFirstPart", ThreeParts, "log.adata", {"log.adata", "log.2.adata", "log.3.adata"}},
         FindCase{"FromAMiddlePart", ThreeParts, "log.2.adata", {"log.adata", "log.2.adata", "log.3.adata"}},
         FindCase{"FromTheLastPart", ThreeParts, "log.3.adata", {"log.adata", "log.2.adata", "log.3.adata"}},
-        FindCase{"UpToTheFirstMissingNumber",
-                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::Part}, {"log.4.adata", Kind::Part}},
+        FindCase{"NothingPastTheFinalPart",
+                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::LastPart}, {"log.3.adata", Kind::Part}},
                  "log.adata",
                  {"log.adata", "log.2.adata"}},
-        FindCase{"APartPastAMissingNumberIsARecordingOfItsOwn",
-                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::Part}, {"log.4.adata", Kind::Part}},
+        FindCase{"AMissingPartEndsTheRecording",
+                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::Part}, {"log.4.adata", Kind::LastPart}},
+                 "log.adata",
+                 {"log.adata", "log.2.adata"},
+                 "The recording of @log.adata ends before @log.3.adata: the file is missing"},
+        FindCase{"APartPastAMissingNumberIsReadAlone",
+                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::Part}, {"log.4.adata", Kind::LastPart}},
                  "log.4.adata",
-                 {"log.4.adata"}},
+                 {"log.4.adata"},
+                 "The recording of @log.adata ends before @log.3.adata: the file is missing"},
         FindCase{"ANameWithoutExtension",
-                 {{"out", Kind::Part}, {"out.2", Kind::Part}, {"out.3", Kind::Part}},
+                 {{"out", Kind::Part}, {"out.2", Kind::Part}, {"out.3", Kind::LastPart}},
                  "out.2",
                  {"out", "out.2", "out.3"}},
         FindCase{"ANumberWithALeadingZeroIsNoPartNumber",
-                 {{"log.adata", Kind::Part}, {"log.02.adata", Kind::Part}},
+                 {{"log.adata", Kind::Plain}, {"log.02.adata", Kind::Plain}},
                  "log.02.adata",
                  {"log.02.adata"}},
         FindCase{"AFirstPartThatIsNoChunkLeavesTheFileAlone",
-                 {{"log.adata", Kind::NoChunk}, {"log.2.adata", Kind::Part}},
+                 {{"log.adata", Kind::NoChunk}, {"log.2.adata", Kind::LastPart}},
                  "log.2.adata",
-                 {"log.2.adata"}},
-        FindCase{"AnotherDevicesRangesEndTheRecording",
+                 {"log.2.adata"},
+                 "@log.2.adata holds part 2 of a split, not its first part, and is read alone"},
+        FindCase{"TwoFilesOfTheirOwnAreNotJoined",
+                 {{"log.adata", Kind::Plain}, {"log.2.adata", Kind::Plain}},
+                 "log.adata",
+                 {"log.adata"},
+                 "The recording of @log.adata ends before @log.2.adata: it is not tied to @log.adata by a split"},
+        FindCase{"AFileOfItsOwnOverAnEarlierSplitIsNotJoinedToItsParts",
+                 {{"log.adata", Kind::Plain}, {"log.2.adata", Kind::LastPart}},
+                 "log.2.adata",
+                 {"log.2.adata"},
+                 "The recording of @log.adata ends before @log.2.adata: it is not tied to @log.adata by a split"},
+        FindCase{"AFileOfItsOwnAtALaterPartsNameEndsTheRecording",
+                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::Plain}},
+                 "log.adata",
+                 {"log.adata"},
+                 "The recording of @log.adata ends before @log.2.adata: it is not tied to @log.adata by a split"},
+        FindCase{"AnotherSplitsPartEndsTheRecording",
+                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::OtherSplit}},
+                 "log.adata",
+                 {"log.adata"},
+                 "The recording of @log.adata ends before @log.2.adata: it is not tied to @log.adata by a split"},
+        FindCase{"APartOfAnotherNumberEndsTheRecording",
+                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::OtherNumber}},
+                 "log.adata",
+                 {"log.adata"},
+                 "The recording of @log.adata ends before @log.2.adata: it is part 5 of the split, not part 2"},
+        FindCase{"OtherRangesEndTheRecording",
                  {{"log.adata", Kind::Part}, {"log.2.adata", Kind::Part}, {"log.3.adata", Kind::OtherRanges}},
                  "log.adata",
                  {"log.adata", "log.2.adata"},
-                 std::pair{"log.adata", "log.3.adata: its header entries differ from the first part's"}},
+                 "The recording of @log.adata ends before @log.3.adata: its header entries differ from the first "
+                 "part's"},
         FindCase{"AnotherTagEndsTheRecording",
-                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::OtherTag}, {"log.3.adata", Kind::Part}},
+                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::OtherTag}, {"log.3.adata", Kind::LastPart}},
                  "log.adata",
                  {"log.adata"},
-                 std::pair{"log.adata", "log.2.adata: it is not an ADATA file"}},
+                 "The recording of @log.adata ends before @log.2.adata: it is not an ADATA file"},
         FindCase{"AFolderEndsTheRecording",
                  {{"log.adata", Kind::Part}, {"log.2.adata", Kind::Folder}},
                  "log.adata",
                  {"log.adata"},
-                 std::pair{"log.adata", "log.2.adata: it is not a regular file"}},
-        FindCase{"APartPastTheEndIsARecordingOfItsOwnAndSaysWhy",
-                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::OtherRanges}, {"log.3.adata", Kind::Part}},
+                 "The recording of @log.adata ends before @log.2.adata: it is not a regular file"},
+        FindCase{"APartPastTheEndIsReadAloneAndSaysWhy",
+                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::OtherRanges}, {"log.3.adata", Kind::LastPart}},
                  "log.3.adata",
                  {"log.3.adata"},
-                 std::pair{"log.adata", "log.2.adata: its header entries differ from the first part's"}}),
+                 "The recording of @log.adata ends before @log.2.adata: its header entries differ from the first "
+                 "part's"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// One file under two names is one part: a hard link at a later part's name, or a first part
+// that is a link to a later one.
+TEST(FindRecording, AFileUnderTwoNamesIsJoinedOnce)
+{
+    const TempFolder folder;
+    Make(folder, "log.adata", Kind::Part);
+    std::filesystem::create_hard_link(folder.PathOf("log.adata"), folder.PathOf("log.2.adata"));
+    const TRecording linked = FindRecording(folder.PathOf("log.adata"));
+    EXPECT_THAT(linked.PartFileNames, ElementsAre(folder.PathOf("log.adata")));
+    EXPECT_THAT(linked.Warning,
+                ::testing::Optional(StrEq("The recording of " + folder.PathOf("log.adata") + " ends before "
+                                          + folder.PathOf("log.2.adata") + ": it is " + folder.PathOf("log.adata")
+                                          + " under another name")));
+
+    const TempFolder other;
+    Make(other, "rec.2.adata", Kind::LastPart);
+    std::filesystem::create_symlink("rec.2.adata", other.PathOf("rec.adata"));
+    const TRecording alone = FindRecording(other.PathOf("rec.adata"));
+    EXPECT_THAT(alone.PartFileNames, ElementsAre(other.PathOf("rec.adata")));
+    EXPECT_THAT(alone.Warning, ::testing::Optional(HasSubstr("holds part 2 of a split, not its first part")));
+}
 
 TEST(FindRecording, ALaterPartThatIsNoChunkEndsTheRecordingWithTheReadersMessage)
 {
@@ -161,9 +245,9 @@ TEST(FindRecording, ALaterPartThatIsNoChunkEndsTheRecordingWithTheReadersMessage
 TEST(ReadRecordingColumns, GivesEachPartWithWhereItLies)
 {
     const TempFolder folder;
-    folder.Write("log.adata", AdataFileBytes({{0, 1, 10}, {1, 1, 11}, {0, 1, 12}, {1, 1, 13}}, "$2"));
-    folder.Write("log.2.adata", AdataFileBytes({{0, 2, 14}, {1, 2, 15}, {0, 2, 16}}, "$2"));
-    folder.Write("log.3.adata", AdataFileBytes({{1, 3, 17}}, "$1"));
+    folder.Write("log.adata", PartFileBytes({{0, 1, 10}, {1, 1, 11}, {0, 1, 12}, {1, 1, 13}}, "$2", 1, 3));
+    folder.Write("log.2.adata", PartFileBytes({{0, 2, 14}, {1, 2, 15}, {0, 2, 16}}, "$2", 2, 3));
+    folder.Write("log.3.adata", PartFileBytes({{1, 3, 17}}, "$1", 3, 3));
     struct Seen {
         std::string FileName;
         std::uint32_t ScanCount;
@@ -198,8 +282,8 @@ TEST(ReadRecordingColumns, GivesEachPartWithWhereItLies)
 TEST(ReadRecordingChannelColumns, CountsEachChannelOnAcrossParts)
 {
     const TempFolder folder;
-    folder.Write("log.adata", AdataFileBytes({{2, 0, 1}, {5, 0, 2}, {2, 0, 3}}, "$2"));
-    folder.Write("log.2.adata", AdataFileBytes({{5, 0, 4}}, "$1"));
+    folder.Write("log.adata", PartFileBytes({{2, 0, 1}, {5, 0, 2}, {2, 0, 3}}, "$2", 1, 2));
+    folder.Write("log.2.adata", PartFileBytes({{5, 0, 4}}, "$1", 2, 2));
     std::vector<std::pair<std::uint64_t, std::uint64_t>> firsts;
     std::vector<std::size_t> counts;
     ReadRecordingChannelColumns(FindRecording(folder.PathOf("log.adata")),
@@ -216,8 +300,9 @@ TEST(ReadRecordingChannelColumns, CountsEachChannelOnAcrossParts)
 TEST(ReadRecordingColumns, ALaterPartWhoseDataAreBrokenFailsNamingIt)
 {
     const TempFolder folder;
-    folder.Write("log.adata", AdataFileBytes({{0, 1, 10}}));
-    folder.Write("log.2.adata", AdataChunk(SampleBytes({{0, 1, 11}}) + "x")->SaveToString());
+    folder.Write("log.adata", PartFileBytes({{0, 1, 10}}, "$1", 1, 2));
+    folder.Write("log.2.adata",
+                 AdataChunk(SampleBytes({{0, 1, 11}}) + "x", "$1", testfiles::TiedHeaders(2, 2))->SaveToString());
     int parts = 0;
     EXPECT_THAT(
         [&] {
@@ -227,6 +312,47 @@ TEST(ReadRecordingColumns, ALaterPartWhoseDataAreBrokenFailsNamingIt)
         ThrowsMessage<EAdataError>(StrEq("Not an ADATA file: the data of " + folder.PathOf("log.2.adata")
                                          + " are 5 bytes long, not a whole number of 4-byte sample words")));
     EXPECT_EQ(parts, 1);
+}
+
+// A part is read only while it is the file that was found: one that another file took the
+// place of, or that was written to, or cut short, since, fails, and the message names it.
+TEST(ReadRecordingColumns, APartThatChangedSinceItWasFoundFailsNamingIt)
+{
+    const TempFolder folder;
+    const std::string first = folder.Write("log.adata", PartFileBytes({{0, 1, 10}}, "$1", 1, 2));
+    const std::string second = folder.Write("log.2.adata", PartFileBytes({{0, 1, 11}, {1, 1, 12}}, "$1", 2, 2));
+    const std::string secondBytes = TempFolder::Read(second);
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        std::string Message;
+    } cases[] = {
+        {"another file in its place",
+         [&] {
+             folder.Write("other.adata", PartFileBytes({{5, 1, 99}}, "$1", 2, 2));
+             std::filesystem::rename(folder.PathOf("other.adata"), second);
+         },
+         second + " changed while its recording was read"},
+        {"written to",
+         [&] {
+             std::string bytes = secondBytes;
+             bytes.back() ^= 1;
+             std::ofstream(second, std::ios::binary | std::ios::in | std::ios::out)
+                 .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+         },
+         second + " changed while its recording was read"},
+        {"cut short", [&] { std::filesystem::resize_file(second, secondBytes.size() - 4); },
+         second + " changed while its recording was read"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name);
+        folder.Write("log.2.adata", secondBytes);
+        const TRecording recording = FindRecording(first);
+        ASSERT_EQ(recording.PartFileNames.size(), 2u);
+        row.Change();
+        EXPECT_THAT([&] { ReadRecordingColumns(recording, [](const TRecordingPart&, TAdataColumns&&) {}); },
+                    ThrowsMessage<EAdataError>(StrEq(row.Message)));
+    }
 }
 
 }  // namespace

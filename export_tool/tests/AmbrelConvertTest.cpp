@@ -8,6 +8,10 @@
 #include <set>
 #include <vector>
 
+#include "adata/AdataRecording.h"
+#include "adata/AdataSplit.h"
+#include "adata/testing/AdataFiles.h"
+#include "container/DIFFChunk.h"
 #include "export_tool/tests/AdataBytes.h"
 #include "export_tool/tests/AmbrelConvertFixture.h"
 #include "export_tool/tests/RawWords.h"
@@ -107,6 +111,19 @@ TEST_F(AmbrelConvertTest, WarnsOfWordsLeftOutPastTheLimit)
     EXPECT_EQ(fs::file_size(folder.PathOf("big.adata")), AdataBytes(converted, sdKestrel).size());
 }
 
+// The second file of a split, its last: data, and the tie to the first.
+void ExpectSecondAndLastPart(const TempFolder& folder, const std::string& data)
+{
+    const auto first = diffchunks::TDIFFChunk::New();
+    first->LoadHeadFromFile(folder.PathOf("big.adata"));
+    const auto second = diffchunks::TDIFFChunk::CreateFromFile(folder.PathOf("big.2.adata"));
+    EXPECT_EQ(second->Data, data);
+    const auto tie = adata::SplitTieOf(*first);
+    ASSERT_TRUE(tie);
+    EXPECT_EQ(*tie, (adata::TSplitTie{tie->Id, 1, false}));
+    EXPECT_EQ(adata::SplitTieOf(*second), (adata::TSplitTie{tie->Id, 2, true}));
+}
+
 TEST_F(AmbrelConvertTest, SplitConvertsEveryWordIntoNumberedFiles)
 {
     // Channels 0 and 1 in turn: scans of two words, so the first file is full at a scan's end.
@@ -123,17 +140,17 @@ TEST_F(AmbrelConvertTest, SplitConvertsEveryWordIntoNumberedFiles)
               "big.bin -> big.adata: 8388608 words, 4194304 scans\n"
               "big.bin -> big.2.adata: 3 words, 2 scans\n");
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.adata", "big.2.adata"}));
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), AdataBytes(WordBytes({0, 0x00100000, 0}), sdKestrel));
+    ExpectSecondAndLastPart(folder, WordBytes({0, 0x01000000, 0}));
 }
 
-// The files of a split are one log's: those an earlier, longer split left go, and --verbose
-// names each; what is no ADATA file at a later part's name refuses the split before it starts.
+// The files of a split are one log's: those an earlier, longer split to the same output left
+// go, and --verbose names each; what is no ADATA file where a new part goes refuses the split.
 TEST_F(AmbrelConvertTest, SplitReplacesTheLaterPartsOfAnEarlierSplit)
 {
     folder.Write("big.bin", TwoPartLog());
-    const std::string earlier = AdataBytes(kestrelLog, sdKestrel);
-    for (const char* name : {"big.adata", "big.2.adata", "big.3.adata", "big.4.adata", "big.6.adata"})
-        folder.Write(name, earlier);
+    for (const unsigned index : {1u, 2u, 3u, 4u, 6u})
+        folder.Write(adata::PartFileName("big.adata", index),
+                     adata::testfiles::PartFileBytes({{0, 1, 5}}, "$1", index, 6));
 
     const TRun run = Run({"--split", "-v", "-d", "Kestrel", "big.bin"});
 
@@ -146,17 +163,47 @@ TEST_F(AmbrelConvertTest, SplitReplacesTheLaterPartsOfAnEarlierSplit)
               "big.bin -> big.2.adata: 3 words, 2 scans\n");
     // Past the first missing number a file is no part of that split.
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.adata", "big.2.adata", "big.6.adata"}));
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), AdataBytes(WordBytes({0, 0x00100000, 0}), sdKestrel));
+    ExpectSecondAndLastPart(folder, WordBytes({0, 0x01000000, 0}));
 
-    folder.Write("big.3.adata", "notes");
+    folder.Write("big.2.adata", "notes");
     const std::string first = TempFolder::Read(folder.PathOf("big.adata"));
     const TRun refused = Run({"--split", "-d", "Kestrel", "big.bin"});
     EXPECT_EQ(refused.Status, 1);
     EXPECT_EQ(
         refused.Err,
-        "ambrel-convert: Not converting big.bin: big.3.adata is named as a later part but is not an ADATA file.\n");
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.3.adata")), "notes");
+        "ambrel-convert: Not converting big.bin: big.2.adata is named as a later part but is not an ADATA file.\n");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), "notes");
     EXPECT_EQ(TempFolder::Read(folder.PathOf("big.adata")), first);
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.adata", "big.2.adata", "big.6.adata"}));
+}
+
+// A split of a log that fits in one file leaves another log's conversion at the name of a
+// later part alone, and so does a conversion into one file over it; over an earlier split the
+// latter removes its later parts.
+TEST_F(AmbrelConvertTest, OnlyTheLaterPartsOfASplitAreRemoved)
+{
+    folder.Write("run.bin", kestrelLog);
+    folder.Write("run.2.bin", tamsinLog);
+    ASSERT_EQ(Run({"-d", "Tamsin-16", "run.2.bin"}).Status, 0);
+    const std::string other = TempFolder::Read(folder.PathOf("run.2.adata"));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-s", "-v", "-d", "Kestrel", "run.bin"}, {"-v", "-d", "Kestrel", "run.bin"}}) {
+        const TRun run = Run(arguments);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out, "run.bin -> run.adata: 5 words, 3 scans\n");
+        EXPECT_EQ(TempFolder::Read(folder.PathOf("run.2.adata")), other);
+    }
+
+    for (const unsigned index : {1u, 2u, 3u})
+        folder.Write(adata::PartFileName("rec.adata", index),
+                     adata::testfiles::PartFileBytes({{0, 1, 5}}, "$1", index, 3));
+    const TRun plain = Run({"-v", "-d", "Kestrel", "-o", "rec.adata", "run.bin"});
+    EXPECT_EQ(plain.Status, 0);
+    EXPECT_EQ(plain.Out,
+              "run.bin: removed rec.3.adata, left by an earlier split\n"
+              "run.bin: removed rec.2.adata, left by an earlier split\n"
+              "run.bin -> rec.adata: 5 words, 3 scans\n");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("rec.adata")), AdataBytes(kestrelLog, sdKestrel));
 }
 
 // "The output this run has written from another source" is every file of a split, in either
@@ -174,29 +221,34 @@ TEST_F(AmbrelConvertTest, ASplitDoesNotReplaceAnotherSourcesConversion)
     EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), AdataBytes(kestrelLog, sdKestrel));
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.2.bin", "big.2.adata"}));
 
+    fs::remove(folder.PathOf("big.2.adata"));
     const TRun bigFirst = Run({"--split", "-d", "Kestrel", "big.bin", "big.2.bin"});
     EXPECT_EQ(bigFirst.Status, 1);
     EXPECT_EQ(bigFirst.Err,
               "ambrel-convert: Not converting big.2.bin: its output big.2.adata was written from "
               "big.bin in this run.\n");
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), AdataBytes(WordBytes({0, 0x00100000, 0}), sdKestrel));
+    EXPECT_EQ(diffchunks::TDIFFChunk::CreateFromFile(folder.PathOf("big.2.adata"))->Data,
+              WordBytes({0, 0x01000000, 0}));
 }
 
-// With --no-clobber no existing file is replaced, part or not, whether it lies in the way of
-// the split from the start or is found once the parts are counted.
+// With --no-clobber no existing file is replaced, part or not: a file where a new part goes,
+// found once the parts are counted, skips the log; one past them is left as it is.
 TEST_F(AmbrelConvertTest, NoClobberReplacesNoFileOfASplit)
 {
     folder.Write("big.bin", TwoPartLog());
-    for (const std::string name : {"big.2.adata", "big.3.adata"}) {
-        SCOPED_TRACE(name);
-        folder.Write(name, "precious");
-        const TRun run = Run({"-n", "-s", "-d", "Kestrel", "big.bin"});
-        EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Err, "ambrel-convert: skipping big.bin: its output " + name + " exists\n");
-        EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", name}));
-        EXPECT_EQ(TempFolder::Read(folder.PathOf(name)), "precious");
-        fs::remove(folder.PathOf(name));
-    }
+    folder.Write("big.2.adata", "precious");
+    const TRun skipped = Run({"-n", "-s", "-d", "Kestrel", "big.bin"});
+    EXPECT_EQ(skipped.Status, 0);
+    EXPECT_EQ(skipped.Err, "ambrel-convert: skipping big.bin: its output big.2.adata exists\n");
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.2.adata"}));
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.2.adata")), "precious");
+
+    fs::rename(folder.PathOf("big.2.adata"), folder.PathOf("big.3.adata"));
+    const TRun made = Run({"-n", "-s", "-d", "Kestrel", "big.bin"});
+    EXPECT_EQ(made.Status, 0);
+    EXPECT_EQ(made.Err, "");
+    EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.adata", "big.2.adata", "big.3.adata"}));
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("big.3.adata")), "precious");
 }
 
 TEST_F(AmbrelConvertTest, WriteFailureLeavesTheOldOutputIntact)

@@ -1,6 +1,9 @@
-// The conversion's output on POSIX: its permissions and symbolic links.
+// The conversion's output on POSIX: its permissions, symbolic links and open files.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +45,28 @@ TEST(RawLogConversionPosix, OutputThroughASymbolicLinkReplacesTheFileItNames)
 
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fw::testing::TempFolder::Read(target), AdataBytes(raw, sdKestrel));
+}
+
+// A split holds few files open however many parts it makes: under a limit of 24 open files
+// (some of which the test program holds) it makes 60.
+TEST(RawLogConversionPosix, ASplitOfManyPartsNeedsFewOpenFiles)
+{
+    fw::testing::TempFolder folder;
+    TWords words;
+    for (std::uint32_t i = 0; i < 120; ++i)
+        words.push_back(i % 2 << 20 | i);
+    const std::string source = folder.Write("log.bin", WordBytes(words));
+    const auto splitUnderTheLimit = [&] {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 24;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        TConversionOptions options;
+        options.Split = true;
+        options.WordLimit = 2;
+        return ConvertRawLog(source, sdKestrel, folder.PathOf("log.adata"), options).FilesWritten;
+    };
+    EXPECT_EXIT(std::exit(splitUnderTheLimit() == 60 ? 0 : 1), testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::is_regular_file(folder.PathOf("log.60.adata")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "adata/AdataRecording.h"
 #include "adata/AdataHeader.h"
+#include "adata/AdataSplit.h"
 #include "container/DIFFChunk.h"
 #include "export_tool/AdataChunk.h"
 #include "export_tool/RawLogConversion.h"
@@ -71,12 +72,20 @@ protected:
         const TConversionSummary summary = ConvertRawLog(source, row.Device, folder.PathOf("log.adata"), options);
 
         std::vector<TWords> files;
+        std::string splitId;
         for (unsigned index = 1; index <= summary.FilesWritten; ++index) {
             const std::string name = adata::PartFileName(folder.PathOf("log.adata"), index);
             EXPECT_EQ(told.at(index - 1), name);
             const auto chunk = diffchunks::TDIFFChunk::CreateFromFile(name);
             const TWords packed = WordsOf(chunk->Data);
             auto expected = adata::NewAdataChunk(SourceDeviceModel(row.Device).RangeTexts);
+            // Several files are tied by one identifier; a single file is as a conversion without split writes it.
+            if (summary.FilesWritten > 1) {
+                const auto tie = adata::SplitTieOf(*chunk);
+                if (splitId.empty() && tie)
+                    splitId = tie->Id;
+                adata::SetSplitTie(*expected, {splitId, index, index == summary.FilesWritten});
+            }
             adata::SetScanCount(*expected, ScansOf(packed));
             EXPECT_EQ(chunk->SaveToString(), expected->SaveHeadToString(chunk->Data.size()) + chunk->Data)
                 << "file " << index;
@@ -177,115 +186,188 @@ TEST_F(SplitConversionTest, AFailedFileIsNamedAndNoFileOfTheSplitTakesItsName)
     EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"log.bin"}));
 }
 
-// What stands at the later parts' names: an earlier split's parts, which go, or anything else,
-// which refuses the split; before it starts, as far as the names from 2 up to the first
-// missing one tell, else before any file takes its name.
-TEST_F(SplitConversionTest, TheLaterPartsOfAnEarlierSplitGoAndAnythingElseThereIsRefused)
+// What stands at the later parts' names: the parts of the split the output holds, which go,
+// or anything else, which stays, and refuses a split that needs its name.
+TEST_F(SplitConversionTest, OnlyTheLaterPartsOfTheSplitTheOutputHoldsGoAndNoOtherFile)
 {
-    const std::string source = folder.Write("log.bin", WordBytes(Kestrel({0, 1}, 6)));  // three files of 4
-    const std::string earlierPart = BuildAdataChunk(WordBytes({0x12}), sdTamsin8)->SaveToString();
+    const std::string first = folder.PathOf("log.adata");
+    TConversionOptions split;
+    split.Split = true;
+    split.WordLimit = 4;
+    const std::string fileOfItsOwn = BuildAdataChunk(WordBytes({0x12}), sdTamsin8)->SaveToString();
     const std::string group = [] {
         auto chunk = diffchunks::TDIFFChunk::New();
         chunk->SetTag("GROUP");
         return chunk->SaveToString();
     }();
+    // The five parts of an earlier split, and those of another split of another name.
+    const std::string longer = folder.Write("longer.bin", WordBytes(Kestrel({0, 1}, 10)));
+    ConvertRawLog(longer, sdKestrel, folder.PathOf("earlier.adata"), split);
+    ConvertRawLog(longer, sdKestrel, folder.PathOf("other.adata"), split);
+    std::vector<std::string> earlier;
+    for (unsigned index = 1; index <= 5; ++index)
+        earlier.push_back(TempFolder::Read(adata::PartFileName(folder.PathOf("earlier.adata"), index)));
+    const std::string otherSplitsPart = TempFolder::Read(folder.PathOf("other.2.adata"));
+
     struct TCase {
         const char* Name;
         std::vector<std::pair<std::string, std::string>> Files;  // name, bytes; "/" a folder
-        std::string RefusedName;                                 // none: the split is made
-        bool BeforeTheStart = true;
+        std::size_t Words;                                       // of the new log: 4 a part
+        std::string Refused;               // the name, and why; none: the split is made; "/" the folder's create error
         std::vector<std::string> Removed;  // told, in order, not replaced
     };
+    const std::string notAdata = "is not an ADATA file";
+    const std::string notWritten = "was not written by a split to " + first;
     const std::vector<TCase> cases = {
         {"a longer split",
-         {{"log.2.adata", earlierPart},
-          {"log.3.adata", earlierPart},
-          {"log.4.adata", earlierPart},
-          {"log.5.adata", earlierPart},
-          {"log.7.adata", earlierPart}},
+         {{"log.adata", earlier[0]},
+          {"log.2.adata", earlier[1]},
+          {"log.3.adata", earlier[2]},
+          {"log.4.adata", earlier[3]},
+          {"log.5.adata", earlier[4]}},
+         12,
          "",
-         true,
          {"log.5.adata", "log.4.adata"}},
-        {"after a gap, a file the new parts reach",
-         {{"log.3.adata", earlierPart}, {"log.4.adata", earlierPart}},
+        {"a longer split past a gap",
+         {{"log.adata", earlier[0]}, {"log.2.adata", earlier[1]}, {"log.4.adata", earlier[3]}},
+         12,
          "",
-         true,
          {"log.4.adata"}},
-        {"a text", {{"log.2.adata", earlierPart}, {"log.3.adata", "notes"}}, "log.3.adata", true, {}},
-        {"another chunk", {{"log.2.adata", group}}, "log.2.adata", true, {}},
-        {"a folder", {{"log.2.adata", "/"}}, "log.2.adata", true, {}},
-        {"a text past a gap the new parts fill", {{"log.4.adata", "notes"}}, "log.4.adata", false, {}},
-        {"a text where a new part goes, past a gap", {{"log.3.adata", "notes"}}, "log.3.adata", false, {}},
-        {"a text past a gap the new parts leave",
-         {{"log.2.adata", earlierPart}, {"log.5.adata", "notes"}},
+        {"a file of its own where no new part goes",
+         {{"log.adata", earlier[0]}, {"log.2.adata", earlier[1]}, {"log.5.adata", "notes"}},
+         4,
          "",
-         true,
+         {"log.2.adata"}},
+        {"another log's conversion past the one file", {{"log.2.adata", fileOfItsOwn}}, 4, "", {}},
+        {"another log's conversion where a new part goes",
+         {{"log.2.adata", fileOfItsOwn}},
+         12,
+         "log.2.adata " + notWritten,
          {}},
+        {"over a file of its own",
+         {{"log.adata", fileOfItsOwn}, {"log.3.adata", fileOfItsOwn}},
+         12,
+         "log.3.adata " + notWritten,
+         {}},
+        {"another split's part",
+         {{"log.adata", earlier[0]}, {"log.2.adata", otherSplitsPart}},
+         12,
+         "log.2.adata " + notWritten,
+         {}},
+        {"a part at another number",
+         {{"log.adata", earlier[0]}, {"log.2.adata", earlier[2]}},
+         12,
+         "log.2.adata " + notWritten,
+         {}},
+        {"a text",
+         {{"log.adata", earlier[0]}, {"log.2.adata", earlier[1]}, {"log.3.adata", "notes"}},
+         12,
+         "log.3.adata " + notAdata,
+         {}},
+        {"another chunk", {{"log.2.adata", group}}, 12, "log.2.adata " + notAdata, {}},
+        {"a folder", {{"log.2.adata", "/"}}, 12, "/", {}},
     };
-    const std::string first = folder.PathOf("log.adata");
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.Name);
         fs::remove_all(folder.Path());
         fs::create_directory(folder.Path());
-        folder.Write("log.bin", WordBytes(Kestrel({0, 1}, 6)));
-        folder.Write("log.adata", earlierPart);
+        const std::string source = folder.Write("log.bin", WordBytes(Kestrel({0, 1}, row.Words / 2)));
         for (const auto& [name, bytes] : row.Files) {
             if (bytes == "/")
                 fs::create_directory(folder.PathOf(name));
             else
                 folder.Write(name, bytes);
         }
-        const std::set<std::string> before = fw::testing::NamesIn(folder);
-        TConversionOptions options;
-        options.Split = true;
-        options.WordLimit = 4;
-        int blocksRead = 0;
-        options.BetweenBlocks = [&] { ++blocksRead; };
+        const auto before = fw::testing::FilesAndBytesIn(folder);
+        TConversionOptions options = split;
         std::vector<std::string> removed;
         options.OnFileRemoved = [&](const std::string& name, bool replaced) {
             if (!replaced)
                 removed.push_back(fs::path(name).filename().string());
         };
-        std::vector<std::string> asked;
-        options.BeforeReplacingLaterPart = [&](const std::string& name) {
-            asked.push_back(fs::path(name).filename().string());
-        };
-        if (row.RefusedName.empty()) {
+        if (row.Refused.empty()) {
             ConvertRawLog(source, sdKestrel, first, options);
-            for (unsigned index = 1; index <= 3; ++index)
+            const unsigned parts = static_cast<unsigned>(row.Words / 4);
+            for (unsigned index = 1; index <= parts; ++index)
                 EXPECT_EQ(diffchunks::TDIFFChunk::CreateFromFile(adata::PartFileName(first, index))->Data.size(), 16u);
-            EXPECT_EQ(fw::EntryKind(adata::PartFileName(first, 4)), fw::TEntryKind::None);
             EXPECT_EQ(removed, row.Removed);
-            EXPECT_FALSE(asked.empty());
+            // Every other file as it was.
+            const auto after = fw::testing::FilesAndBytesIn(folder);
+            for (const auto& [name, bytes] : before) {
+                const auto laterPart = adata::NamedAsALaterPart(name);
+                if (std::find(row.Removed.begin(), row.Removed.end(), name) != row.Removed.end())
+                    EXPECT_FALSE(after.contains(name)) << name;
+                else if (name != "log.adata" && (!laterPart || laterPart->second > parts))
+                    EXPECT_EQ(after.at(name), bytes) << name;
+            }
+        } else if (row.Refused == "/") {
+            EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, first, options); },
+                        ThrowsMessage<fw::EFCreateError>(StrEq("Cannot create file " + folder.PathOf("log.2.adata"))));
+            EXPECT_EQ(fw::testing::FilesAndBytesIn(folder), before);
         } else {
-            EXPECT_THAT(
-                [&] { ConvertRawLog(source, sdKestrel, first, options); },
-                ThrowsMessage<fw::Exception>(StrEq("Not converting " + source + ": " + folder.PathOf(row.RefusedName)
-                                                   + " is named as a later part but is not an ADATA file")));
-            EXPECT_EQ(blocksRead == 0, row.BeforeTheStart);
-            EXPECT_EQ(fw::testing::NamesIn(folder), before);
-            EXPECT_EQ(TempFolder::Read(first), earlierPart);
+            EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, first, options); },
+                        ThrowsMessage<fw::Exception>(StrEq("Not converting " + source + ": " + folder.PathOf("")
+                                                           + row.Refused.substr(0, row.Refused.find(' '))
+                                                           + " is named as a later part but "
+                                                           + row.Refused.substr(row.Refused.find(' ') + 1))));
+            EXPECT_EQ(fw::testing::FilesAndBytesIn(folder), before);
         }
     }
+}
+
+// A conversion into one file over an earlier split removes that split's later parts once its
+// own file is complete, and leaves any other file at a later part's name alone.
+TEST_F(SplitConversionTest, AConversionIntoOneFileRemovesTheLaterPartsOfTheSplitItReplaces)
+{
+    TConversionOptions split;
+    split.Split = true;
+    split.WordLimit = 4;
+    const std::string longer = folder.Write("longer.bin", WordBytes(Kestrel({0, 1}, 8)));
+    const std::string first = folder.PathOf("rec.adata");
+    ConvertRawLog(longer, sdKestrel, first, split);
+    ASSERT_EQ(fw::EntryKind(folder.PathOf("rec.4.adata")), fw::TEntryKind::RegularFile);
+    folder.Write("rec.6.adata", "notes");
+
+    const std::string shorter = folder.Write("short.bin", WordBytes(Kestrel({0, 1}, 1)));
+    TConversionOptions plain;
+    std::vector<std::string> removed;
+    plain.OnFileRemoved = [&](const std::string& name, bool replaced) {
+        EXPECT_FALSE(replaced);
+        removed.push_back(fs::path(name).filename().string());
+    };
+    ConvertRawLog(shorter, sdKestrel, first, plain);
+    EXPECT_EQ(removed, (std::vector<std::string>{"rec.4.adata", "rec.3.adata", "rec.2.adata"}));
+    EXPECT_EQ(fw::testing::NamesIn(folder),
+              (std::set<std::string>{"longer.bin", "short.bin", "rec.adata", "rec.6.adata"}));
+    EXPECT_EQ(TempFolder::Read(first), BuildAdataChunk(WordBytes(Kestrel({0, 1}, 1)), sdKestrel)->SaveToString());
+
+    // Over a file of its own nothing else goes.
+    folder.Write("rec.2.adata", TempFolder::Read(first));
+    ConvertRawLog(longer, sdKestrel, first, plain);
+    EXPECT_EQ(removed.size(), 3u);
+    EXPECT_EQ(fw::EntryKind(folder.PathOf("rec.2.adata")), fw::TEntryKind::RegularFile);
 }
 
 // What the caller's check throws refuses the split, before it starts or once the files are
 // written, and leaves every file as it was.
 TEST_F(SplitConversionTest, TheCallersCheckOfALaterPartRefusesTheSplit)
 {
+    TConversionOptions options;
+    options.Split = true;
+    options.WordLimit = 4;
     const std::string source = folder.Write("log.bin", WordBytes(Kestrel({0, 1}, 6)));
-    const std::string earlierPart = BuildAdataChunk(WordBytes({0x12}), sdTamsin8)->SaveToString();
+    const std::string first = folder.PathOf("log.adata");
+    ConvertRawLog(source, sdKestrel, first, options);
+    const auto before = fw::testing::FilesAndBytesIn(folder);
     for (const std::string part : {"log.2.adata", "log.3.adata"}) {
         SCOPED_TRACE(part);
-        folder.Write(part, earlierPart);
-        TConversionOptions options;
-        options.Split = true;
-        options.WordLimit = 4;
-        options.BeforeReplacingLaterPart = [](const std::string& name) { throw fw::Exception("kept " + name); };
-        EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, folder.PathOf("log.adata"), options); },
+        options.BeforeReplacingLaterPart = [&](const std::string& name) {
+            if (name == folder.PathOf(part))
+                throw fw::Exception("kept " + name);
+        };
+        EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, first, options); },
                     ThrowsMessage<fw::Exception>(StrEq("kept " + folder.PathOf(part))));
-        EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"log.bin", part}));
-        fs::remove(folder.PathOf(part));
+        EXPECT_EQ(fw::testing::FilesAndBytesIn(folder), before);
     }
 }
 

@@ -43,8 +43,8 @@ class SplitKillTest : public ::testing::Test {
 protected:
     SplitKillTest()
     {
-        oldParts_ = SplitOf(KestrelLog(7, 0), "old");
-        newParts_ = SplitOf(KestrelLog(4, 0x8000), "new");
+        oldParts_ = SplitOf(KestrelLog(7, 0), "old", oldData_);
+        newParts_ = SplitOf(KestrelLog(4, 0x8000), "new", newData_);
         folder_.Write("new.bin", KestrelLog(4, 0x8000));
     }
 
@@ -56,15 +56,18 @@ protected:
         return options;
     }
 
-    // The bytes of each file of the split of log.
-    std::vector<std::string> SplitOf(const std::string& log, const std::string& name)
+    // The bytes of each file of the split of log, and the data of each.
+    std::vector<std::string> SplitOf(const std::string& log, const std::string& name, std::vector<std::string>& data)
     {
         const std::string source = scratch_.Write(name + ".bin", log);
         const TConversionSummary summary =
             ConvertRawLog(source, sdKestrel, scratch_.PathOf(name + ".adata"), Options());
         std::vector<std::string> parts;
-        for (unsigned index = 1; index <= summary.FilesWritten; ++index)
-            parts.push_back(TempFolder::Read(adata::PartFileName(scratch_.PathOf(name + ".adata"), index)));
+        for (unsigned index = 1; index <= summary.FilesWritten; ++index) {
+            const std::string part = adata::PartFileName(scratch_.PathOf(name + ".adata"), index);
+            parts.push_back(TempFolder::Read(part));
+            data.push_back(DataOf(part));
+        }
         return parts;
     }
 
@@ -121,21 +124,28 @@ protected:
     // name, which a later run removes. The old split is laid out again around such names.
     static bool IsPartTemporary(const std::string& name) { return name.starts_with(".log.") && name.ends_with(".tmp"); }
 
-    // The files from the first on, up to the first missing number, must be the first parts of
-    // the old split or of the new one; nothing else may be left in the folder but the hidden
-    // name of a part whose commit was cut short.
+    static std::string DataOf(const std::string& fileName)
+    {
+        return diffchunks::TDIFFChunk::CreateFromFile(fileName)->Data;
+    }
+
+    // What a reader joins must be the first parts of the old split or of the new one, all of
+    // them without a warning, or fewer with a warning that the recording is incomplete;
+    // nothing else may be left in the folder but the hidden name of a part whose commit was
+    // cut short.
     void ExpectNoMixture(const std::string& when) const
     {
         SCOPED_TRACE(when);
+        const adata::TRecording recording = adata::FindRecording(FirstPart());
         std::vector<std::string> chain;
-        for (unsigned index = 1; fs::exists(adata::PartFileName(FirstPart(), index)); ++index)
-            chain.push_back(TempFolder::Read(adata::PartFileName(FirstPart(), index)));
-        ASSERT_FALSE(chain.empty());
-        const bool old = chain.front() == oldParts_.front();
-        const std::vector<std::string>& parts = old ? oldParts_ : newParts_;
+        for (const std::string& part : recording.PartFileNames)
+            chain.push_back(DataOf(part));
+        const bool old = chain.front() == DataOf(scratch_.PathOf("old.adata"));
+        const std::vector<std::string>& parts = old ? oldData_ : newData_;
         ASSERT_LE(chain.size(), parts.size());
         for (std::size_t i = 0; i < chain.size(); ++i)
             EXPECT_EQ(chain[i], parts[i]) << "file " << i + 1 << " of the " << (old ? "old" : "new") << " split";
+        EXPECT_EQ(recording.Warning.has_value(), chain.size() < parts.size()) << recording.Warning.value_or("");
         for (const std::string& name : fw::testing::NamesIn(folder_))
             EXPECT_TRUE(name == "new.bin" || name.starts_with("log.") || IsPartTemporary(name)) << name;
     }
@@ -144,6 +154,8 @@ protected:
     TempFolder folder_;
     std::vector<std::string> oldParts_;
     std::vector<std::string> newParts_;
+    std::vector<std::string> oldData_;
+    std::vector<std::string> newData_;
 };
 
 TEST_F(SplitKillTest, AKilledSplitLeavesNoMixtureOfTwoLogs)
@@ -174,7 +186,8 @@ TEST_F(SplitKillTest, AKilledSplitLeavesNoMixtureOfTwoLogs)
     // The next run over whatever was left makes the new split whole, and leaves nothing else.
     EXPECT_GT(ConvertInChild(0), 0);
     for (unsigned index = 1; index <= newParts_.size(); ++index)
-        EXPECT_EQ(TempFolder::Read(adata::PartFileName(FirstPart(), index)), newParts_[index - 1]) << index;
+        EXPECT_EQ(DataOf(adata::PartFileName(FirstPart(), index)), newData_[index - 1]) << index;
+    EXPECT_EQ(adata::FindRecording(FirstPart()).Warning, std::nullopt);
     EXPECT_EQ(fw::testing::NamesIn(folder_),
               (std::set<std::string>{"new.bin", "log.adata", "log.2.adata", "log.3.adata", "log.4.adata"}));
 }

@@ -1,9 +1,11 @@
 #pragma once
-// What a test's folder holds: a replaced file must leave no temporary behind.
+// What a test's folder holds: a replaced file must leave no temporary behind, and no other file
+// may change.
 
 #include <cstddef>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -24,6 +26,16 @@ inline std::set<std::string> NamesIn(const TempFolder& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         names.insert(TempFolder::Utf8(entry.path().filename()));
     return names;
+}
+
+// Each entry's name with its bytes; a folder's bytes are "/".
+inline std::map<std::string, std::string> FilesAndBytesIn(const TempFolder& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        files[TempFolder::Utf8(entry.path().filename())] =
+            entry.is_directory() ? std::string("/") : TempFolder::Read(entry.path().string());
+    return files;
 }
 
 }  // namespace fw::testing

@@ -1,4 +1,6 @@
 // The file streams' POSIX side: modes, links and the kinds of file only POSIX has.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -15,7 +17,9 @@
 #include <vector>
 
 #include "framework/Exception.h"
+#include "framework/FileIdentity.h"
 #include "framework/ReplaceFileStream.h"
+#include "framework/TemporaryNames.h"
 #include "framework/Streams.h"
 #include "framework/testing/FatFolder.h"
 #include "framework/testing/FolderContents.h"
@@ -193,21 +197,104 @@ TEST(ReplaceFileStream, AKilledWriterLeavesNothingBehind)
     EXPECT_EQ(FilesIn(folder), 1u);
 }
 
-// A commit names the new file for a moment before it renames it over the target: a writer
-// killed in between leaves that name, unlocked, and the next stream made in the folder removes
-// it, as on a file system without unnamed files.
-TEST(ReplaceFileStream, ANameAKilledCommitLeftIsRemovedByTheNextStream)
+// Kills a stream for target in a child once its new file has a name (parked), as a commit
+// killed between its link and its rename leaves it.
+void KillWithANamedTemporary(const std::string& target)
+{
+    EXPECT_EXIT(
+        {
+            fw::TReplaceFileStream stream(target);
+            stream.WriteBuffer("half", 4);
+            stream.Park();
+            ::raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+}
+
+// What a killed stream left goes with the next stream for the same target, and nothing else:
+// not a user's file that looks like a temporary, not another target's, not one a live program
+// holds, not one of the run's inputs, not another user's.
+TEST(ReplaceFileStream, TheNextStreamForATargetRemovesOnlyWhatAKilledOneLeftForIt)
 {
     TempFolder folder;
     const std::string file = folder.Write("out.adata", "old");
-    folder.Write(".out.adata.123456789.tmp", "new");
-    folder.Write(".out.adata.notanumber.tmp", "someone else's");
+    KillWithANamedTemporary(file);
+    std::set<std::string> left = fw::testing::NamesIn(folder);
+    left.erase("out.adata");
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_TRUE(fw::TemporaryStemOf(*left.begin()));
 
-    fw::TReplaceFileStream next(file);
-    EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"out.adata", ".out.adata.notanumber.tmp"}));
+    const std::vector<std::string> kept = {
+        ".notes.2024.tmp",
+        ".thesis.tex.3.tmp",
+        ".raw.1.tmp",
+        ".a.1.tmp",
+        ".log.adata.77.tmp",
+        ".out.adata.123456789.tmp",
+        ".results.csv.31337.tmp",
+        fw::TemporaryName("other.adata", 1),
+        fw::TemporaryName("out.adata", 2),  // held by a live stream
+        fw::TemporaryName("out.adata", 3),  // the run's input
+        fw::TemporaryName("out.adata", 4),  // another user's, where this one may give it away
+    };
+    for (const std::string& name : kept)
+        folder.Write(name, "someone's");
+    const int held = ::open(folder.PathOf(kept[8]).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    [[maybe_unused]] const int givenAway = ::chown(folder.PathOf(kept[10]).c_str(), 65534, 65534);
+    const auto input = fw::IdentifyFile(folder.PathOf(kept[9]));
+    ASSERT_TRUE(input);
+
+    fw::TReplaceFileStream next(file, {{*input}});
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert("out.adata");
+    if (::geteuid() != 0)
+        expected.erase(kept[10]);  // a user's own file, as no other could be made here
+    std::set<std::string> names = fw::testing::NamesIn(folder);
+    if (::geteuid() != 0)
+        names.erase(kept[10]);
+    EXPECT_EQ(names, expected);
     next.WriteBuffer("newer", 5);
     next.Commit();
     EXPECT_EQ(TempFolder::Read(file), "newer");
+    for (const std::string& name : kept)
+        if (name != kept[10] || ::geteuid() == 0)
+            EXPECT_EQ(TempFolder::Read(folder.PathOf(name)), "someone's") << name;
+    ::close(held);
+}
+
+// A new target takes the new file without its ever having another name; a parked one keeps
+// its name until the commit, which gives it the target's mode.
+TEST(ReplaceFileStream, ANewTargetLeavesNoNameAtAnyMomentAndAParkedFileCommits)
+{
+    TempFolder folder;
+    fw::TReplaceFileStream fresh(folder.PathOf("new.adata"));
+    fresh.WriteBuffer("a", 1);
+    fresh.Commit();
+    EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"new.adata"}));
+
+    const std::string file = folder.Write("out.adata", "old");
+    ::chmod(file.c_str(), 0640);
+    {
+        fw::TReplaceFileStream parked(file);
+        parked.WriteBuffer("parked", 6);
+        parked.Park();
+        EXPECT_EQ(fw::testing::FilesIn(folder), 3u);
+        EXPECT_EQ(TempFolder::Read(file), "old");
+        parked.Commit();
+    }
+    EXPECT_EQ(TempFolder::Read(file), "parked");
+    EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"new.adata", "out.adata"}));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    {
+        fw::TReplaceFileStream dropped(file);
+        dropped.WriteBuffer("x", 1);
+        dropped.Park();
+    }
+    EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"new.adata", "out.adata"}));
 }
 
 // The reason beside the message, which the command-line programs print after it.
@@ -288,16 +375,29 @@ TEST(ReplaceFileStream, WorksOnAFileSystemWithoutPermissions)
     ASSERT_EQ(left.size(), 2u);
     ASSERT_EQ(left.erase("out.adata"), 1u);
     const std::string killedTemporary = *left.begin();
+    const std::vector<std::string> kept = {".notes.2024.tmp", ".a.1.tmp", ".log.adata.77.tmp",
+                                           fw::TemporaryName("fourth.adata", 1)};
+    for (const std::string& name : kept)
+        fat.Write(name, "someone's");
 
-    fw::TReplaceFileStream working(fat.PathOf("other.adata"));
-    fw::TReplaceFileStream next(fat.PathOf("third.adata"));
-    const std::set<std::string> names = NamesIn(fat.Path());
-    EXPECT_EQ(names.size(), 3u);  // out.adata and the two streams' temporaries
+    fw::TReplaceFileStream other(fat.PathOf("other.adata"));
+    EXPECT_TRUE(NamesIn(fat.Path()).contains(killedTemporary));
+    fw::TReplaceFileStream working(fat.PathOf("third.adata"));
+    fw::TReplaceFileStream next(file);
+    std::set<std::string> names = NamesIn(fat.Path());
     EXPECT_FALSE(names.contains(killedTemporary));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_EQ(names.size(), 1 + kept.size() + 3);  // out.adata, the kept files and the streams' temporaries
+    next.WriteBuffer("newest", 6);
     next.Commit();
     working.Commit();
-    EXPECT_EQ(NamesIn(fat.Path()), (std::set<std::string>{"out.adata", "other.adata", "third.adata"}));
-    EXPECT_EQ(TempFolder::Read(file), "new");
+    other.Commit();
+    names = NamesIn(fat.Path());
+    for (const std::string& name : kept)
+        names.erase(name);
+    EXPECT_EQ(names, (std::set<std::string>{"out.adata", "other.adata", "third.adata"}));
+    EXPECT_EQ(TempFolder::Read(file), "newest");
 }
 
 }  // namespace

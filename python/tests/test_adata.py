@@ -157,14 +157,26 @@ def split_recording(tmp_path_factory):
     return folder
 
 
+def tie_as_a_part(path, part, parts, split_id=b"0123456789ABCDEF0123456789ABCDEF"):
+    """Gives a file of its own the tie of part `part` of a split of `parts` parts, before its ScanCt."""
+    chunk = Chunk.load(path)
+    scan_count = chunk.header(b"ScanCt")
+    chunk.delete_header(b"ScanCt")
+    for name, value in [(b"SplitId", split_id), (b"SplitPart", str(part).encode()),
+                        (b"SplitFinal", b"1" if part == parts else b"0"), (b"ScanCt", scan_count)]:
+        chunk.add_header(name, value)
+    chunk.save(path)
+
+
 @pytest.fixture
 def three_files(tmp_path):
     """A recording made by hand: three small Tamsin-16 logs converted to the names of a split's
-    parts, each with other channels in other numbers."""
-    for channels, count, name in [(SCANS_OF_16_3_7, 1000, "rec"), ([9, 10, 11, 0], 301, "rec.2"),
-                                  (range(16), 500, "rec.3")]:
+    parts and tied as its parts, each with other channels in other numbers."""
+    for part, (channels, count, name) in enumerate([(SCANS_OF_16_3_7, 1000, "rec"), ([9, 10, 11, 0], 301, "rec.2"),
+                                                    (range(16), 500, "rec.3")], start=1):
         tamsin16_words(channels, count).astype("<u4").tofile(tmp_path / "log.bin")
         adata.convert(tmp_path / "log.bin", "Tamsin-16", tmp_path / f"{name}.adata")
+        tie_as_a_part(tmp_path / f"{name}.adata", part, 3)
     return tmp_path
 
 
@@ -233,15 +245,21 @@ def test_read_recording_gives_the_part_names_as_bytes_for_bytes(split_recording)
 
 
 @pytest.mark.parametrize("named", ["rec.adata", "rec.2.adata"])
-def test_a_later_file_of_another_device_ends_the_recording_with_a_warning(samples, tmp_path, named):
+@pytest.mark.parametrize("tied, why", [
+    (False, "it is not tied to {first} by a split"),
+    (True, "its header entries differ from the first part's")])
+def test_a_later_file_that_does_not_belong_ends_the_recording_with_a_warning(samples, tmp_path, named, tied, why):
     adata.convert(samples / "tamsin16-full.bin", "Tamsin-16", tmp_path / "rec.adata")
     adata.convert(samples / "kestrel-8ch.bin", "Kestrel", tmp_path / "rec.2.adata")
     adata.convert(samples / "tamsin16-full.bin", "Tamsin-16", tmp_path / "rec.3.adata")
+    if tied:
+        for part, name in enumerate(["rec.adata", "rec.2.adata", "rec.3.adata"], start=1):
+            tie_as_a_part(tmp_path / name, part, 3)
     with pytest.warns(UserWarning) as warned:
         read = adata.read_recording(tmp_path / named)
     first, second = str(tmp_path / "rec.adata"), str(tmp_path / "rec.2.adata")
     assert [str(warning.message) for warning in warned] == [
-        f"The recording of {first} ends before {second}: its header entries differ from the first part's"]
+        f"The recording of {first} ends before {second}: " + why.format(first=first)]
     assert warned[0].filename == __file__
     assert read.parts == [adata.Part(str(tmp_path / named), 0)]
     assert numpy.array_equal(read.code, adata.read(tmp_path / named).code)

@@ -19,9 +19,9 @@ using ::testing::ElementsAre;
 TEST(AdataDocument, JoinsTheChannelsOfARecordingsPartsAndKnowsEachSamplesPart)
 {
     const fw::testing::TempFolder folder;
-    folder.Write("log.adata", testfiles::AdataFileBytes({{2, 0, 1}, {5, 1, 2}, {2, 0, 3}}, "$2"));
-    folder.Write("log.2.adata", testfiles::AdataFileBytes({}, "$0"));
-    folder.Write("log.3.adata", testfiles::AdataFileBytes({{5, 3, 4}, {7, 3, 5}}, "$1"));
+    folder.Write("log.adata", testfiles::PartFileBytes({{2, 0, 1}, {5, 1, 2}, {2, 0, 3}}, "$2", 1, 3));
+    folder.Write("log.2.adata", testfiles::PartFileBytes({}, "$0", 2, 3));
+    folder.Write("log.3.adata", testfiles::PartFileBytes({{5, 3, 4}, {7, 3, 5}}, "$1", 3, 3));
     const TAdataDocument document = LoadDocument(folder.PathOf("log.3.adata"));
 
     EXPECT_EQ(document.FileName, folder.PathOf("log.3.adata"));

@@ -186,9 +186,12 @@ protected:
     AdataViewRecording()
     {
         namespace testfiles = adata::testfiles;
-        folder.Write("log.adata", testfiles::AdataFileBytes({{0, 1, 10}, {1, 1, 11}}, "$1"));
-        folder.Write("log.2.adata", testfiles::AdataFileBytes({{0, 2, 12}, {1, 2, 13}, {0, 2, 14}}, "$2"));
-        folder.Write("log.3.adata", testfiles::AdataChunk("", "$0", {{"Ver", "100"}})->SaveToString());
+        folder.Write("log.adata", testfiles::PartFileBytes({{0, 1, 10}, {1, 1, 11}}, "$1", 1, 3));
+        folder.Write("log.2.adata", testfiles::PartFileBytes({{0, 2, 12}, {1, 2, 13}, {0, 2, 14}}, "$2", 2, 3));
+        folder.Write(
+            "log.3.adata",
+            testfiles::AdataChunk("", "$0", testfiles::TiedHeaders(3, 3, testfiles::TestSplitId, {{"Ver", "100"}}))
+                ->SaveToString());
     }
 };
 

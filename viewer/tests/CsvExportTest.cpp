@@ -60,8 +60,9 @@ TEST(CsvExport, ARecordingsRowsAreThoseOfOneFileOfAllItsWords)
     const fw::testing::TempFolder folder;
     std::vector<testfiles::Sample> all;
     for (std::size_t index = 0; index < parts.size(); ++index) {
-        folder.Write(adata::PartFileName("log.adata", static_cast<unsigned>(index + 1)),
-                     testfiles::AdataFileBytes(parts[index]));
+        const auto number = static_cast<unsigned>(index + 1);
+        folder.Write(adata::PartFileName("log.adata", number),
+                     testfiles::PartFileBytes(parts[index], "$1", number, static_cast<unsigned>(parts.size())));
         all.insert(all.end(), parts[index].begin(), parts[index].end());
     }
     const std::string whole = folder.Write("whole.adata", testfiles::AdataFileBytes(all));

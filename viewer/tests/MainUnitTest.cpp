@@ -336,10 +336,12 @@ TEST_F(ViewerWindow, APartDroppedOpensTheWholeRecordingAndTheStatusBarNamesEachS
 {
     const std::vector<Sample> samples = Ramps();
     const std::size_t cut = 2 * 600;
-    folder.Write("log.adata", testfiles::AdataFileBytes({samples.begin(), samples.begin() + cut}, "$258"));
+    folder.Write("log.adata", testfiles::PartFileBytes({samples.begin(), samples.begin() + cut}, "$258", 1, 3));
     const std::string second =
-        folder.Write("log.2.adata", testfiles::AdataFileBytes({samples.begin() + cut, samples.end()}, "$190"));
-    folder.Write("log.3.adata", testfiles::AdataChunk("", "$0", {{"Ver", "100"}})->SaveToString());
+        folder.Write("log.2.adata", testfiles::PartFileBytes({samples.begin() + cut, samples.end()}, "$190", 2, 3));
+    folder.Write("log.3.adata",
+                 testfiles::AdataChunk("", "$0", testfiles::TiedHeaders(3, 3, testfiles::TestSplitId, {{"Ver", "100"}}))
+                     ->SaveToString());
     fw::gui::testing::WarningBoxRecorder warnings;
 
     fw::gui::testing::DropUrls(window->LanesView, {QUrl::fromLocalFile(FromFileNameBytes(second))});
