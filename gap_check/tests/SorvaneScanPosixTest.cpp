@@ -1,6 +1,6 @@
 // sorvane-scan on what only a POSIX system gives it: file names of any bytes, a standard
 // input that is closed or a folder, and a heap that runs out where the test says
-// (SORVANE_HEAP_LIMIT of the heap-limited build).
+// (HEAP_LIMIT of the heap-limited build).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ TEST(SorvaneScan, EveryFormOfTheReportFitsInAFixedHeap)
         std::vector<std::string> arguments = {form, "garbled.bin"};
         if (form == "--text")
             arguments.erase(arguments.begin());
-        const TRun limited = RunIn(folder, HEAP_LIMITED_SORVANE_SCAN, arguments, {"SORVANE_HEAP_LIMIT=1048576"});
+        const TRun limited = RunIn(folder, HEAP_LIMITED_SORVANE_SCAN, arguments, {"HEAP_LIMIT=1048576"});
         EXPECT_EQ(limited.Status, 1) << form << ": " << limited.Err;
         EXPECT_EQ(limited.Err, "") << form;
         // Megabytes of report: compared without printing them.
@@ -114,7 +114,7 @@ TEST(SorvaneScan, MemoryRunningOutAnywhereIsAFailureNotAnAbort)
             std::vector<std::string> arguments = {form, "counter.bin", "counter.bin"};
             if (form == "--text")
                 arguments.erase(arguments.begin());
-            const TRun run = RunIn(folder, HEAP_LIMITED_SORVANE_SCAN, arguments, {"SORVANE_HEAP_LIMIT=" + limit});
+            const TRun run = RunIn(folder, HEAP_LIMITED_SORVANE_SCAN, arguments, {"HEAP_LIMIT=" + limit});
             EXPECT_EQ(run.Status, 2) << limit << " " << form;
             EXPECT_EQ(run.Err, "sorvane-scan: Out of memory.\n") << limit << " " << form;
         }
