@@ -69,6 +69,11 @@ public:
     // The stream is set back to where the chunk begins.
     void LoadHeadFromFile(const std::string& fileName);
     void LoadHeadFromStream(fw::TStream& stream);
+    // The same for a stream that only goes forward (standard input): the data is read past in
+    // pieces without being kept, and its size given. It succeeds and fails as LoadFromString
+    // over the bytes the stream has left would; the stream is left after the chunk, or at its
+    // end.
+    std::uint64_t LoadHeadPassingData(fw::TStream& stream);
 
     virtual void SaveToStream(fw::TStream& stream) const;
     virtual std::string SaveToString() const;

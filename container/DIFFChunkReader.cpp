@@ -209,36 +209,89 @@ void Parse(TDIFFChunk& target, std::string_view bytes)
     }
 }
 
+// Appends the blocks of the chunk whose head starts bytes, as append(bytes, count) reads them
+// from its source, and cuts the payload length to them, so that the bytes parse as the whole
+// chunk would but for its data; left, the payload's bytes not yet taken, ends as the data's
+// size. False when a block does not fit the payload or holds no count (only the whole chunk's
+// parse words those refusals as it does), or when append finds the source ended; the payload
+// length is then as it was.
+template <class Append>
+bool AppendChunkHeadBlocks(std::string& bytes, std::uint64_t& left, const Append& append)
+{
+    const TChunkWordFields word = UnpackChunkWord(fw::GetLE32(bytes.data()));
+    const auto takeBlock = [&] {
+        if (left < BlockHeadSize)
+            return false;
+        const std::size_t at = bytes.size();
+        if (!append(bytes, fw::WordSize))
+            return false;
+        const std::uint32_t length = fw::GetLE32(bytes.data() + at);
+        if (length < fw::WordSize || length > left - fw::WordSize)  // no room for its count, or too long
+            return false;
+        if (!append(bytes, length))
+            return false;
+        left -= fw::WordSize + length;
+        return true;
+    };
+    if ((word.HasHeader && !takeBlock()) || (word.HasChunkList && !takeBlock()))
+        return false;
+    fw::PutLE32(bytes.data() + fw::WordSize, static_cast<std::uint32_t>(bytes.size() - ChunkHeadSize));
+    return true;
+}
+
 // The bytes of the chunk at the stream's position up to where its data begin, its payload
-// length cut to them, so that they parse as the whole chunk would but for its data. Nothing
-// when a block does not fit the payload or holds no count: only the whole chunk's parse words
-// those refusals as it does.
+// length cut to them; nothing when its blocks do not fit (AppendChunkHeadBlocks).
 std::optional<std::string> ReadChunkHead(fw::TStream& stream, std::int64_t start)
 {
     std::uint64_t left = ClaimedChunkSize(stream, start) - ChunkHeadSize;
     std::string bytes(ChunkHeadSize, '\0');
     stream.SetPosition(start);
     stream.ReadBuffer(bytes.data(), ChunkHeadSize);
-    const TChunkWordFields word = UnpackChunkWord(fw::GetLE32(bytes.data()));
-    const auto takeBlock = [&] {
-        if (left < BlockHeadSize)
-            return false;
-        char lengthWord[fw::WordSize];
-        stream.ReadBuffer(lengthWord, fw::WordSize);
-        const std::uint32_t length = fw::GetLE32(lengthWord);
-        if (length < fw::WordSize || length > left - fw::WordSize)  // no room for its count, or too long
-            return false;
-        const std::size_t at = bytes.size();
-        bytes.resize(at + fw::WordSize + length);
-        std::memcpy(bytes.data() + at, lengthWord, fw::WordSize);
-        stream.ReadBuffer(bytes.data() + at + fw::WordSize, length);
-        left -= fw::WordSize + length;
+    // The claimed size has been checked against the stream's, so every byte is there.
+    const auto append = [&stream](std::string& to, std::size_t count) {
+        const std::size_t at = to.size();
+        to.resize(at + count);
+        stream.ReadBuffer(to.data() + at, count);
         return true;
     };
-    if ((word.HasHeader && !takeBlock()) || (word.HasChunkList && !takeBlock()))
+    if (!AppendChunkHeadBlocks(bytes, left, append))
         return std::nullopt;
-    fw::PutLE32(bytes.data() + fw::WordSize, static_cast<std::uint32_t>(bytes.size() - ChunkHeadSize));
     return bytes;
+}
+
+// What a stream that only goes forward is read in: the buffer that its data pass through.
+constexpr std::size_t PassingPieceSize = 256 * 1024;
+
+// Appends up to count bytes of the stream to bytes, in pieces, so that a count the stream
+// does not hold costs no more memory than the bytes it does; false when it ends first.
+bool AppendFromStream(fw::TStream& stream, std::string& bytes, std::uint64_t count)
+{
+    while (count != 0) {
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, PassingPieceSize));
+        const std::size_t at = bytes.size();
+        bytes.resize(at + piece);
+        const std::size_t read = stream.Read(bytes.data() + at, piece);
+        bytes.resize(at + read);
+        if (read < piece)
+            return false;
+        count -= piece;
+    }
+    return true;
+}
+
+// Reads up to count bytes of the stream and forgets them; gives how many there were.
+std::uint64_t PassStream(fw::TStream& stream, std::uint64_t count)
+{
+    std::vector<char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(count, PassingPieceSize)));
+    std::uint64_t passed = 0;
+    while (passed < count) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(count - passed, piece.size()));
+        const std::size_t read = stream.Read(piece.data(), want);
+        passed += read;
+        if (read < want)
+            break;
+    }
+    return passed;
 }
 
 }  // namespace
@@ -288,6 +341,35 @@ void TDIFFChunk::LoadHeadFromStream(fw::TStream& stream)
         stream.SetPosition(start);
         Data.clear();
     }
+}
+
+std::uint64_t TDIFFChunk::LoadHeadPassingData(fw::TStream& stream)
+{
+    const auto append = [&stream](std::string& to, std::uint64_t count) { return AppendFromStream(stream, to, count); };
+    // A chunk that is short or whose blocks do not fit is read whole, up to the end of its
+    // payload, and loaded as it is: the parse refuses it in its own words.
+    const auto loadWhole = [this](const std::string& bytes) {
+        LoadFromString(bytes);
+        const std::uint64_t dataSize = Data.size();
+        Data.clear();
+        return dataSize;
+    };
+    std::string bytes;
+    if (!append(bytes, ChunkHeadSize))
+        return loadWhole(bytes);
+    const std::uint32_t payloadLength = fw::GetLE32(bytes.data() + fw::WordSize);
+    std::uint64_t left = payloadLength;
+    if (!AppendChunkHeadBlocks(bytes, left, append)) {
+        append(bytes, ChunkHeadSize + payloadLength - bytes.size());
+        return loadWhole(bytes);
+    }
+    const std::uint64_t passed = PassStream(stream, left);
+    // The whole chunk's parse checks the payload length before anything else.
+    if (passed < left)
+        throw PayloadLengthError(payloadLength, bytes.size() - ChunkHeadSize + passed,
+                                 UnpackChunkWord(fw::GetLE32(bytes.data())).Tag);
+    LoadFromString(bytes);
+    return left;
 }
 
 void TDIFFChunk::LoadHeadFromFile(const std::string& fileName)

@@ -70,10 +70,11 @@ public:
     }
 };
 
-// An exact read came up short.
+// An exact read came up short, or the system failed a read; the reason, when known, is the
+// system's.
 class EReadError : public EStreamError {
 public:
-    EReadError() : EStreamError("Stream read error") {}
+    explicit EReadError(TSystemReason reason = {}) : EStreamError("Stream read error", std::move(reason)) {}
 };
 
 // An exact write was not taken whole; the reason, when known, is the system's.

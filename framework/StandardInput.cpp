@@ -1,6 +1,5 @@
 #include "framework/StandardInput.h"
 
-#include <cstdio>
 #include <new>
 
 #include "framework/Exception.h"
@@ -11,15 +10,6 @@ void TStandardInputStream::SetPosition(std::int64_t position)
 {
     if (position != read_)
         throw EReadError();
-}
-
-std::size_t TStandardInputStream::Read(void* buffer, std::size_t count)
-{
-    const std::size_t read = std::fread(buffer, 1, count, stdin);
-    if (read < count && std::ferror(stdin))
-        throw EReadError();
-    read_ += static_cast<std::int64_t>(read);
-    return read;
 }
 
 std::string ReadStandardInput()

@@ -20,8 +20,8 @@ public:
     std::int64_t Size() const override { return read_; }
     // Standard input only moves forward; a stream asked to go elsewhere throws EReadError.
     void SetPosition(std::int64_t position) override;
-    // Up to count bytes, fewer only at the end of the input; EReadError when the system fails
-    // the read.
+    // Up to count bytes, fewer only at the end of the input; EReadError with the system's
+    // reason when it fails the read (standard input closed, or a folder).
     std::size_t Read(void* buffer, std::size_t count) override;
     std::size_t Write(const void*, std::size_t) override { return 0; }
 

@@ -27,11 +27,12 @@ TSystemReason SystemError(unsigned long code);
 // programs never read as a file nor replace with one.
 inline constexpr std::string_view NotRegularFileReason = "Not a regular file";
 
-// That reason, with EISDIR for a folder, as the system refuses to write one, and no errno
-// value for the others.
+// That reason, with EISDIR for a folder, as the system refuses to write one, and EINVAL for
+// the others, as the system refuses a file that is not regular where it needs one (Linux's
+// copy_file_range).
 inline TSystemReason NotRegularFile(bool folder)
 {
-    return {std::string(NotRegularFileReason), folder ? EISDIR : 0};
+    return {std::string(NotRegularFileReason), folder ? EISDIR : EINVAL};
 }
 
 }  // namespace fw

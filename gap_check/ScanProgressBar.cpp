@@ -47,4 +47,10 @@ void TScanProgressBar::Erase()
     drawn_ = false;
 }
 
+void TScanProgressBar::MakeWayForReportLine()
+{
+    if (reportOnTerminal_)
+        Erase();
+}
+
 }  // namespace gapscan

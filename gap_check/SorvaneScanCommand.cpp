@@ -39,7 +39,7 @@ int ScanOne(const std::string& fileName, TReportForm form, bool showProgress)
     std::optional<TScanJsonReport> json;
     try {
         if (showProgress)
-            progress = std::make_unique<TScanProgressBar>(std::cerr, std::cout);
+            progress = std::make_unique<TScanProgressBar>(std::cerr, std::cout, fw::IsTerminal(1));
         if (form == TReportForm::Json)
             json.emplace(std::cout, fileName);
 
@@ -65,7 +65,7 @@ int ScanOne(const std::string& fileName, TReportForm form, bool showProgress)
         if (form == TReportForm::Text)
             events.OnLine = [&](const std::string& line) {
                 if (progress)
-                    progress->Erase();
+                    progress->MakeWayForReportLine();
                 std::cout << line << '\n';
             };
 

@@ -2,6 +2,7 @@
 
 #include "adata/AdataColumns.h"
 #include "container/DIFFErrors.h"
+#include "framework/ErrorText.h"
 #include "framework/Exception.h"
 
 namespace py = pybind11;
@@ -27,7 +28,9 @@ namespace {
 
 // OSError made from the errno value is the subclass Python's own open raises for it
 // (FileNotFoundError, PermissionError, IsADirectoryError, ...), with errno, strerror and
-// filename set; strerror is the library's message.
+// filename set; strerror is the library's message. Where no subclass stands for the errno
+// (EINVAL for a FIFO or a device), the class does not tell why, so the reason follows the
+// message, as the programs print it: "Cannot open file fifo.adata: Not a regular file".
 void RaiseOSError(const fw::EStreamError& error)
 {
     if (error.ErrorNumber() == 0) {
@@ -35,8 +38,12 @@ void RaiseOSError(const fw::EStreamError& error)
         return;
     }
     const py::object fileName = error.FileName().empty() ? py::object(py::none()) : MessageText(error.FileName());
-    const py::object raised =
-        py::reinterpret_borrow<py::object>(PyExc_OSError)(error.ErrorNumber(), MessageText(error.Message()), fileName);
+    const auto osError = [&](const std::string& text) {
+        return py::reinterpret_borrow<py::object>(PyExc_OSError)(error.ErrorNumber(), MessageText(text), fileName);
+    };
+    py::object raised = osError(error.Message());
+    if (Py_TYPE(raised.ptr()) == reinterpret_cast<PyTypeObject*>(PyExc_OSError))
+        raised = osError(fw::ExceptionMessageWithReason(error));
     PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(raised.ptr())), raised.ptr());
 }
 

@@ -20,7 +20,8 @@ pybind11::str MessageText(const std::string& message);
 // the container's refusals and a chunk that is not an ADATA chunk as FormatError, a file that cannot be opened,
 // created, read or written as OSError (the subclass Python's open raises for the system's errno, with errno, strerror
 // and filename set, where the system gave one), running out of memory as MemoryError; each with exactly the library's
-// message (as strerror for an OSError with an errno), its bytes decoded as file names are (os.fsdecode).
+// message (as strerror for an OSError with an errno, followed by the reason where no subclass of OSError stands for
+// the errno), its bytes decoded as file names are (os.fsdecode).
 void RegisterExceptions(pybind11::module_& module);
 
 }  // namespace diffchunks_python

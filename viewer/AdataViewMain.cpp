@@ -73,6 +73,14 @@ struct TExportOutput {
     const std::string* Name;
 };
 
+// An export writes to a file it names; an empty name names none, and would write nothing.
+void RefuseEmptyOutputNames(const std::vector<TExportOutput>& outputs)
+{
+    for (const TExportOutput& output : outputs)
+        if (output.Option->count() != 0 && output.Name->empty())
+            throw CLI::ValidationError(output.Option->get_name(), "the output's name is empty");
+}
+
 // An export may replace neither the file it reads nor another export's output: the file
 // would be lost, or the one export's output replaced by the other's.
 void RefuseOutputsThatReplaceAnother(const std::string& fileName, const std::vector<TExportOutput>& outputs)
@@ -184,6 +192,7 @@ int main(int argc, char** argv)
         if ((pngOption->count() != 0 || csvOption->count() != 0 || hdf5Option->count() != 0)
             && fileOption->count() == 0)
             throw CLI::RequiredError("FILE is needed with --png, --csv and --hdf5;");
+        RefuseEmptyOutputNames(outputs);
         RefuseOutputsThatReplaceAnother(fileName, outputs);
     });
     if (usageStatus)

@@ -36,15 +36,16 @@ std::string LowerHex(std::string_view bytes)
     return hex;
 }
 
-// ordered_json keeps the members in the order written rather than sorting them.
-nlohmann::ordered_json ToJson(const diffchunks::TDIFFChunk& chunk, TDataShown data)
+// ordered_json keeps the members in the order written rather than sorting them. The chunk's
+// data is dataSize bytes; only with TDataShown::Bytes is it looked at.
+nlohmann::ordered_json ToJson(const diffchunks::TDIFFChunk& chunk, TDataShown data, std::uint64_t dataSize)
 {
     nlohmann::ordered_json headers = nlohmann::ordered_json::array();
     for (const diffchunks::THeaderEntry& entry : chunk.Headers)
         headers.push_back({Latin1ToUtf8(entry.Name), Latin1ToUtf8(entry.Value)});
     nlohmann::ordered_json chunks = nlohmann::ordered_json::array();
     for (const auto& child : chunk.Chunks)
-        chunks.push_back(ToJson(*child, data));
+        chunks.push_back(ToJson(*child, data, child->Data.size()));
     nlohmann::ordered_json object;
     object["tag"] = Latin1ToUtf8(chunk.Tag);
     object["headers"] = std::move(headers);
@@ -52,7 +53,7 @@ nlohmann::ordered_json ToJson(const diffchunks::TDIFFChunk& chunk, TDataShown da
     if (data == TDataShown::Bytes)
         object["data"] = LowerHex(chunk.Data);
     else
-        object["data_size"] = chunk.Data.size();
+        object["data_size"] = dataSize;
     return object;
 }
 
@@ -60,7 +61,12 @@ nlohmann::ordered_json ToJson(const diffchunks::TDIFFChunk& chunk, TDataShown da
 
 std::string ChunkJson(const diffchunks::TDIFFChunk& chunk, TDataShown data)
 {
-    return ToJson(chunk, data).dump();
+    return ToJson(chunk, data, chunk.Data.size()).dump();
+}
+
+std::string ChunkHeadJson(const diffchunks::TDIFFChunk& head, std::uint64_t dataSize)
+{
+    return ToJson(head, TDataShown::SizeOnly, dataSize).dump();
 }
 
 }  // namespace diffdump

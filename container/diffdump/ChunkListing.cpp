@@ -39,7 +39,9 @@ std::string HexPreview(std::string_view data)
     return text;
 }
 
-void List(const diffchunks::TDIFFChunk& chunk, TDataShown data, std::size_t indent, std::string& out)
+// The chunk's data is dataSize bytes; only with TDataShown::Bytes is it looked at.
+void List(const diffchunks::TDIFFChunk& chunk, TDataShown data, std::uint64_t dataSize, std::size_t indent,
+          std::string& out)
 {
     const std::string outer(indent, ' ');
     const std::string inner(indent + IndentStep, ' ');
@@ -47,8 +49,8 @@ void List(const diffchunks::TDIFFChunk& chunk, TDataShown data, std::size_t inde
     for (const diffchunks::THeaderEntry& entry : chunk.Headers)
         out += inner + Printable(entry.Name) + " = " + Printable(entry.Value) + '\n';
     for (const auto& child : chunk.Chunks)
-        List(*child, data, indent + IndentStep, out);
-    out += inner + "data: " + std::to_string(chunk.Data.size()) + " bytes";
+        List(*child, data, child->Data.size(), indent + IndentStep, out);
+    out += inner + "data: " + std::to_string(dataSize) + " bytes";
     if (data == TDataShown::Bytes && !chunk.Data.empty())
         out += ':' + HexPreview(chunk.Data);
     out += '\n';
@@ -59,7 +61,14 @@ void List(const diffchunks::TDIFFChunk& chunk, TDataShown data, std::size_t inde
 std::string ChunkListing(const diffchunks::TDIFFChunk& chunk, TDataShown data)
 {
     std::string out;
-    List(chunk, data, 0, out);
+    List(chunk, data, chunk.Data.size(), 0, out);
+    return out;
+}
+
+std::string ChunkHeadListing(const diffchunks::TDIFFChunk& head, std::uint64_t dataSize)
+{
+    std::string out;
+    List(head, TDataShown::SizeOnly, dataSize, 0, out);
     return out;
 }
 

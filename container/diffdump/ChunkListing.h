@@ -1,6 +1,7 @@
 #pragma once
 // The readable listing of a chunk tree that diffdump prints by default.
 
+#include <cstdint>
 #include <string>
 
 #include "container/DIFFChunk.h"
@@ -13,5 +14,9 @@ namespace diffdump {
 // TDataShown::SizeOnly). Bytes outside printable ASCII, and the backslash, are shown as \xNN,
 // so every line is plain text.
 std::string ChunkListing(const diffchunks::TDIFFChunk& chunk, TDataShown data = TDataShown::Bytes);
+
+// ChunkListing's with the data sizes alone (TDataShown::SizeOnly) of a chunk loaded up to its
+// data (LoadHeadPassingData), whose data is dataSize bytes.
+std::string ChunkHeadListing(const diffchunks::TDIFFChunk& head, std::uint64_t dataSize);
 
 }  // namespace diffdump

@@ -2,6 +2,7 @@
 // JSON.
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -37,11 +38,20 @@ int main(int argc, char** argv)
         return *status;
 
     try {
-        const auto chunk = fileName == fw::StandardInputName
-            ? diffchunks::TDIFFChunk::CreateFromString(fw::ReadStandardInput())
-            : diffchunks::TDIFFChunk::CreateFromFile(fileName);
-        const auto data = noData ? diffdump::TDataShown::SizeOnly : diffdump::TDataShown::Bytes;
-        std::cout << (json ? diffdump::ChunkJson(*chunk, data) + '\n' : diffdump::ChunkListing(*chunk, data));
+        if (noData && fileName == fw::StandardInputName) {
+            // Standard input may hold more than memory does: the data is read past, not kept.
+            const auto head = diffchunks::TDIFFChunk::New();
+            fw::TStandardInputStream input;
+            const std::uint64_t dataSize = head->LoadHeadPassingData(input);
+            std::cout << (json ? diffdump::ChunkHeadJson(*head, dataSize) + '\n'
+                               : diffdump::ChunkHeadListing(*head, dataSize));
+        } else {
+            const auto chunk = fileName == fw::StandardInputName
+                ? diffchunks::TDIFFChunk::CreateFromString(fw::ReadStandardInput())
+                : diffchunks::TDIFFChunk::CreateFromFile(fileName);
+            const auto data = noData ? diffdump::TDataShown::SizeOnly : diffdump::TDataShown::Bytes;
+            std::cout << (json ? diffdump::ChunkJson(*chunk, data) + '\n' : diffdump::ChunkListing(*chunk, data));
+        }
     } catch (const std::exception& e) {
         fw::PrintProgramError(ProgramName, e);
         return ExitFailed;

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "container/DIFFChunks.h"
 #include "container/tests/ChunkBytes.h"
@@ -132,6 +135,62 @@ TEST(LoadHeadFromStreamTest, LoadsAllButTheDataAndRefusesWhatTheWholeLoadRefuses
         head->LoadHeadFromStream(stream);
         EXPECT_EQ(head->SaveToString(), whole->SaveToString());
         EXPECT_EQ(stream.Position(), 0);
+    }
+}
+
+// Standard input's kind of stream: it only goes forward, and its size is not known.
+class TForwardStream : public fw::TStream {
+public:
+    explicit TForwardStream(std::string bytes) : inner_(std::move(bytes)) {}
+    std::int64_t Position() const override { return inner_.Position(); }
+    std::int64_t Size() const override
+    {
+        ADD_FAILURE() << "a forward stream was asked for its size";
+        return 0;
+    }
+    void SetPosition(std::int64_t) override { ADD_FAILURE() << "a forward stream was asked to move"; }
+    std::size_t Read(void* buffer, std::size_t count) override { return inner_.Read(buffer, count); }
+    std::size_t Write(const void*, std::size_t) override { return 0; }
+
+private:
+    fw::TStringStream inner_;
+};
+
+// Over a stream that only goes forward the head loads as the whole chunk would and its data is
+// read past and counted, in pieces; every refusal is the whole load's.
+TEST(LoadHeadPassingDataTest, LoadsAllButTheDataCountsItAndRefusesWhatTheWholeLoadRefuses)
+{
+    auto tree = TDIFFChunk::New();
+    tree->SetTag("GROUP");
+    tree->AddHeader("Ver", "100");
+    tree->NewChunk().SetTag("ITEM1");
+    tree->Chunks[0]->Data = "child data stays";
+    tree->Data = std::string(600000, 'd');  // passed in more than one piece
+    const std::string treeBytes = tree->SaveToString();
+    const std::string cutShort = treeBytes.substr(0, treeBytes.size() - 1);
+
+    std::vector<RefusalCase> refusals(std::begin(RefusalCases), std::end(RefusalCases));
+    refusals.push_back({"data cut short past the first piece", cutShort,
+                        "Claimed payload was " + std::to_string(treeBytes.size() - 8) + " bytes, but only "
+                            + std::to_string(cutShort.size() - 8)
+                            + " bytes were available. (During load of GROUP chunk.)"});
+    for (const RefusalCase& c : refusals) {
+        TForwardStream stream(c.Bytes);
+        const auto chunk = TDIFFChunk::New();
+        EXPECT_THAT([&] { chunk->LoadHeadPassingData(stream); }, ThrowsMessage<EDIFFBufferError>(StrEq(c.Message)))
+            << c.Name;
+    }
+    for (const std::string& bytes : {testing::AdataChunk, testing::GroupChunk, treeBytes, treeBytes + "trailing"}) {
+        const auto whole = TDIFFChunk::CreateFromString(bytes);
+        const std::size_t dataSize = whole->Data.size();
+        const std::size_t chunkSize = whole->SaveToString().size();
+        whole->Data.clear();
+        TForwardStream stream(bytes);
+        const auto head = TDIFFChunk::New();
+        head->Data = "replaced";
+        EXPECT_EQ(head->LoadHeadPassingData(stream), dataSize);
+        EXPECT_EQ(head->SaveToString(), whole->SaveToString());
+        EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(chunkSize));  // left after the chunk
     }
 }
 

@@ -107,6 +107,38 @@ TEST_F(DiffDumpTest, ReadsStandardInputForADash)
     EXPECT_EQ(empty.Err, "diffdump: Error loading DIFF chunk: only 0 bytes were available.\n");
 }
 
+// With --no-data standard input is read past its data, not held: what the file gives, it gives,
+// a chunk cut short in its data or its header entries included.
+TEST_F(DiffDumpTest, NoDataOnStandardInputSaysWhatTheFileSays)
+{
+    const std::string good = TempFolder::Read(GoodFile());
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } cases[] = {
+        {"good", good},
+        {"data cut short", good.substr(0, good.size() - 15)},
+        {"header entries cut short", good.substr(0, 20)},
+        {"head cut short", good.substr(0, 5)},
+    };
+    for (const auto& c : cases) {
+        fw::testing::TRunOptions fromFile;
+        fromFile.Input = folder.Write("case.diff", c.Bytes);
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"--no-data"}, {"--json", "--no-data"}}) {
+            std::vector<std::string> fromStdin = options;
+            fromStdin.push_back("-");
+            std::vector<std::string> named = options;
+            named.push_back(fromFile.Input);
+            const TProgramRun run = Run(fromStdin, fromFile);
+            const TProgramRun file = Run(named);
+            EXPECT_EQ(run.Status, file.Status) << c.Name;
+            EXPECT_EQ(run.Out, file.Out) << c.Name;
+            EXPECT_EQ(run.Err, file.Err) << c.Name;
+        }
+    }
+}
+
 TEST_F(DiffDumpTest, ShowsTheNulBytesOfATag)
 {
     const TProgramRun run = Run({"--json", folder.Write("created.diff", testing::CreatedChunk)});

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr bool SharedTerminal = true;
+
 struct TBarCase {
     std::int64_t done;
     std::int64_t total;
@@ -29,7 +31,7 @@ TEST(ScanProgressBar, DrawsInPlaceAndErasesItsLineOnce)
     std::ostringstream report;
     const std::string drawing = "\r" + gapscan::ProgressBarText(1, 4, 40);
     {
-        gapscan::TScanProgressBar bar(terminal, report);
+        gapscan::TScanProgressBar bar(terminal, report, SharedTerminal);
         bar.SetTotal(4);
         bar.Show(1);
         EXPECT_EQ(terminal.str(), drawing);
@@ -45,7 +47,7 @@ TEST(ScanProgressBar, ErasesADrawnBarWhenDestroyed)
     std::ostringstream terminal;
     std::ostringstream report;
     {
-        gapscan::TScanProgressBar bar(terminal, report);
+        gapscan::TScanProgressBar bar(terminal, report, SharedTerminal);
         bar.SetTotal(0);
         bar.Show(0);
     }
@@ -57,9 +59,29 @@ TEST(ScanProgressBar, WithoutATotalShowsTheWordsReadAndNoPercentage)
 {
     std::ostringstream terminal;
     std::ostringstream report;
-    gapscan::TScanProgressBar bar(terminal, report);
+    gapscan::TScanProgressBar bar(terminal, report, SharedTerminal);
     bar.Show(65536);
     EXPECT_EQ(terminal.str(), "\r65536 words read");
+}
+
+// Report lines that go elsewhere (stdout redirected) leave the bar drawn until the scan ends;
+// on the bar's own terminal each one clears the bar's line first.
+TEST(ScanProgressBar, MakesWayForAReportLineOnlyOnItsOwnTerminal)
+{
+    const std::string drawing = "\r" + gapscan::WordsReadText(65536);
+    for (const bool shared : {true, false}) {
+        std::ostringstream terminal;
+        std::ostringstream report;
+        {
+            gapscan::TScanProgressBar bar(terminal, report, shared);
+            bar.Show(65536);
+            bar.MakeWayForReportLine();
+            EXPECT_EQ(terminal.str(), shared ? drawing + "\r\x1b[K" : drawing);
+            bar.MakeWayForReportLine();
+            EXPECT_EQ(terminal.str(), shared ? drawing + "\r\x1b[K" : drawing);
+        }
+        EXPECT_EQ(terminal.str(), drawing + "\r\x1b[K") << shared;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// sorvane-scan on what only a POSIX system gives it: file names of any bytes, and a heap
-// that runs out where the test says (SORVANE_HEAP_LIMIT of the heap-limited build).
+// sorvane-scan on what only a POSIX system gives it: file names of any bytes, a standard
+// input that is closed or a folder, and a heap that runs out where the test says
+// (HEAP_LIMIT of the heap-limited build).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,12 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/LittleEndian.h"
+#include "framework/SystemErrorText.h"
 #include "framework/testing/RunProgram.h"
 #include "framework/testing/TempFolder.h"
 #include "gap_check/tests/CounterWords.h"
 
 namespace {
 
+using fw::testing::ShellQuoted;
 using fw::testing::TempFolder;
 using gapscan::testing::CountingWords;
 using TRun = fw::testing::TProgramRun;
@@ -92,7 +96,7 @@ TEST(SorvaneScan, EveryFormOfTheReportFitsInAFixedHeap)
         std::vector<std::string> arguments = {form, "garbled.bin"};
         if (form == "--text")
             arguments.erase(arguments.begin());
-        const TRun limited = RunIn(folder, HEAP_LIMITED_SORVANE_SCAN, arguments, {"SORVANE_HEAP_LIMIT=1048576"});
+        const TRun limited = RunIn(folder, HEAP_LIMITED_SORVANE_SCAN, arguments, {"HEAP_LIMIT=1048576"});
         EXPECT_EQ(limited.Status, 1) << form << ": " << limited.Err;
         EXPECT_EQ(limited.Err, "") << form;
         // Megabytes of report: compared without printing them.
@@ -110,10 +114,31 @@ TEST(SorvaneScan, MemoryRunningOutAnywhereIsAFailureNotAnAbort)
             std::vector<std::string> arguments = {form, "counter.bin", "counter.bin"};
             if (form == "--text")
                 arguments.erase(arguments.begin());
-            const TRun run = RunIn(folder, HEAP_LIMITED_SORVANE_SCAN, arguments, {"SORVANE_HEAP_LIMIT=" + limit});
+            const TRun run = RunIn(folder, HEAP_LIMITED_SORVANE_SCAN, arguments, {"HEAP_LIMIT=" + limit});
             EXPECT_EQ(run.Status, 2) << limit << " " << form;
             EXPECT_EQ(run.Err, "sorvane-scan: Out of memory.\n") << limit << " " << form;
         }
+}
+
+// A standard input the system cannot read fails with the system's reason, as a file does.
+TEST(SorvaneScan, StandardInputThatCannotBeReadIsReportedWithTheSystemsReason)
+{
+    TempFolder folder;
+    const std::string program = ShellQuoted(SORVANE_SCAN_PROGRAM);
+    const struct {
+        const char* Name;
+        std::string Command;
+        int Error;
+    } cases[] = {
+        {"closed", "exec " + program + " - <&-", EBADF},
+        {"a folder", "exec " + program + " - <" + ShellQuoted(folder.Path().string()), EISDIR},
+    };
+    for (const auto& c : cases) {
+        const TRun run = fw::testing::RunProgram("/bin/sh", {"-c", c.Command});
+        EXPECT_EQ(run.Status, 2) << c.Name;
+        EXPECT_EQ(run.Out, "") << c.Name;
+        EXPECT_EQ(run.Err, "sorvane-scan: Stream read error: " + fw::SystemErrorText(c.Error) + ".\n") << c.Name;
+    }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@ A DIFF chunk has a 5-byte tag, named header entries, child chunks and data, all 
 Bytes the reader refuses raise FormatError (a ValueError) with the reader's own message; a
 file that cannot be opened or created raises the OSError that Python's open would
 (FileNotFoundError, PermissionError, IsADirectoryError, ...), with errno and filename set
-and the library's message as strerror. ADATA samples as numpy arrays and
+and the library's message as strerror; where no subclass stands for the errno (EINVAL for a
+FIFO or a device), the reason follows it: "Cannot open file f: Not a regular file". ADATA
+samples as numpy arrays and
 the raw log conversion are in diffchunks.adata.
 """
 

@@ -1,6 +1,7 @@
 """diffchunks.adata: the samples as numpy arrays and the conversion, against the programs."""
 
 import csv
+import errno
 import os
 import re
 import signal
@@ -92,6 +93,32 @@ def test_read_refuses_what_is_not_adata_with_the_viewers_message(tmp_path):
     assert viewer.stderr.startswith("adataview: " + str(refused.value))
     with pytest.raises(OSError):
         adata.read(tmp_path / "missing.adata")
+
+
+# A name that is no regular file raises the OSError of its kind, as a missing one does; where
+# no subclass names the reason, strerror ends in the programs' words for it.
+@pytest.mark.parametrize("kind, raised, number, reason", [
+    ("folder", IsADirectoryError, errno.EISDIR, ""),
+    ("fifo", OSError, errno.EINVAL, ": Not a regular file"),
+    ("device", OSError, errno.EINVAL, ": Not a regular file"),
+])
+def test_read_refuses_what_is_not_a_regular_file_with_the_os_error_of_its_kind(
+        tmp_path, kind, raised, number, reason):
+    if kind == "folder":
+        path = str(tmp_path)
+    elif kind == "fifo":
+        path = str(tmp_path / "fifo.adata")
+        os.mkfifo(path)
+    else:
+        path = os.devnull
+    with pytest.raises(OSError) as refused:
+        adata.read(path)
+    assert type(refused.value) is raised
+    assert refused.value.errno == number
+    assert refused.value.strerror == "Cannot open file " + path + reason
+    assert refused.value.filename == path
+    viewer = subprocess.run([program("adataview"), "--csv", "-", path], capture_output=True, text=True)
+    assert viewer.stderr == "adataview: Cannot open file " + path + ": Not a regular file.\n"
 
 
 def test_the_readme_example_runs(samples, split_recording, tmp_path, capsys):

@@ -118,6 +118,22 @@ TEST_F(AdataViewProgram, UsageErrorsExitWith2)
     EXPECT_THROW(Read("out.csv"), std::runtime_error);
 }
 
+// An output named by nothing at all would be no file and no standard output: the export
+// would run and write nowhere.
+TEST_F(AdataViewProgram, AnEmptyOutputNameIsAUsageError)
+{
+    for (const std::string option : {"--png", "--csv", "--hdf5"}) {
+        const TRun run = Run({option, "", "small.adata"});
+        EXPECT_EQ(run.Status, 2) << option;
+        EXPECT_EQ(run.Out, "") << option;
+        EXPECT_EQ(run.Err, "adataview: " + option + ": the output's name is empty\nTry 'adataview --help'.\n");
+    }
+    const TRun beside = Run({"--csv", "out.csv", "--png", "", "small.adata"});
+    EXPECT_EQ(beside.Status, 2);
+    EXPECT_EQ(beside.Err, "adataview: --png: the output's name is empty\nTry 'adataview --help'.\n");
+    EXPECT_THROW(Read("out.csv"), std::runtime_error);
+}
+
 // The input under any of its names, or one output named twice: refused before anything is
 // written or read.
 TEST_F(AdataViewProgram, AnOutputThatIsTheInputOrTheOtherOutputIsAUsageError)
