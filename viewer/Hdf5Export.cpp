@@ -36,25 +36,72 @@ constexpr unsigned DeflateLevel = 1;
 // The file grows in memory by this much at a time.
 constexpr std::size_t ImageIncrement = std::size_t{64} << 20;
 
-// A call that failed; the library's own error report is switched off, as it prints to the
-// standard error.
+// What went wrong outside the HDF5 library (zlib's deflate).
 [[noreturn]] void Fail(const char* what)
 {
     throw fw::Exception("Cannot write the HDF5 file: " + std::string(what) + " failed");
 }
 
-hid_t Checked(hid_t id, const char* what)
+// What the library says of its call that just failed, from its stack of errors: the call's own
+// description, then the innermost one, which names the cause ("unable to create attribute:
+// object header message is too large"); empty when the stack holds none.
+std::string LibraryErrorText()
+{
+    std::vector<std::string> descriptions;  // the call's first
+    H5Ewalk2(
+        H5E_DEFAULT, H5E_WALK_DOWNWARD,
+        [](unsigned, const H5E_error2_t* error, void* found) -> herr_t {
+            if (error->desc != nullptr && *error->desc != '\0')
+                static_cast<std::vector<std::string>*>(found)->emplace_back(error->desc);
+            return 0;
+        },
+        &descriptions);
+    if (descriptions.empty())
+        return {};
+    if (descriptions.size() == 1)
+        return descriptions.front();
+    return descriptions.front() + ": " + descriptions.back();
+}
+
+// A call of the library that failed, with the library's own words for why after it.
+[[noreturn]] void FailCall(const char* call)
+{
+    const std::string why = LibraryErrorText();
+    throw fw::Exception("Cannot write the HDF5 file: " + std::string(call) + " failed"
+                        + (why.empty() ? "" : ": " + why));
+}
+
+hid_t Checked(hid_t id, const char* call)
 {
     if (id < 0)
-        Fail(what);
+        FailCall(call);
     return id;
 }
 
-void Checked(herr_t status, const char* what, int)
+void Checked(herr_t status, const char* call, int)
 {
     if (status < 0)
-        Fail(what);
+        FailCall(call);
 }
+
+// The library prints its stack of errors to the standard error for every failed call unless
+// told not to; here FailCall puts it into the exception instead. The setting is the
+// process's, so it is put back when the export ends.
+class TQuietLibraryErrors {
+public:
+    TQuietLibraryErrors()
+    {
+        H5Eget_auto2(H5E_DEFAULT, &print_, &printData_);
+        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    }
+    TQuietLibraryErrors(const TQuietLibraryErrors&) = delete;
+    TQuietLibraryErrors& operator=(const TQuietLibraryErrors&) = delete;
+    ~TQuietLibraryErrors() { H5Eset_auto2(H5E_DEFAULT, print_, printData_); }
+
+private:
+    H5E_auto2_t print_ = nullptr;
+    void* printData_ = nullptr;
+};
 
 // An HDF5 object's identifier, closed with its own close function.
 class TId {
@@ -385,24 +432,23 @@ public:
         Checked(H5Fflush(file_, H5F_SCOPE_GLOBAL), "H5Fflush", 0);
         const ssize_t size = H5Fget_file_image(file_, nullptr, 0);
         if (size < 0)
-            Fail("H5Fget_file_image");
+            FailCall("H5Fget_file_image");
         std::string bytes;
         fw::ResizeLargeBuffer(bytes, static_cast<std::size_t>(size));
         if (H5Fget_file_image(file_, bytes.data(), bytes.size()) != size)
-            Fail("H5Fget_file_image");
+            FailCall("H5Fget_file_image");
         return bytes;
     }
 
 private:
     static TId Create()
     {
-        // Without this the library prints its stack of errors for every failed call.
-        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
         const TId access(H5Pcreate(H5P_FILE_ACCESS), H5Pclose, "H5Pcreate");
         Checked(H5Pset_fapl_core(access, ImageIncrement, false), "H5Pset_fapl_core", 0);
         return TId(H5Fcreate("adataview-export.h5", H5F_ACC_TRUNC, H5P_DEFAULT, access), H5Fclose, "H5Fcreate");
     }
 
+    TQuietLibraryErrors quiet_;  // before the first call, until file_ is closed
     TId file_;
 };
 

@@ -19,7 +19,8 @@
 namespace adataview {
 
 // Reads the recording part by part and replaces outputFileName with its HDF5 file only once
-// that is complete; "-" writes it to standard output. An exception naming the call when the HDF5 library fails.
+// that is complete; "-" writes it to standard output. When the HDF5 library fails, an exception
+// names the call and gives the library's own words for why.
 void ExportHdf5(const adata::TRecording& recording, const std::string& outputFileName);
 
 }  // namespace adataview
