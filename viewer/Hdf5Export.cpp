@@ -36,25 +36,72 @@ constexpr unsigned DeflateLevel = 1;
 // The file grows in memory by this much at a time.
 constexpr std::size_t ImageIncrement = std::size_t{64} << 20;
 
-// A call that failed; the library's own error report is switched off, as it prints to the
-// standard error.
+// What went wrong outside the HDF5 library (zlib's deflate).
 [[noreturn]] void Fail(const char* what)
 {
     throw fw::Exception("Cannot write the HDF5 file: " + std::string(what) + " failed");
 }
 
-hid_t Checked(hid_t id, const char* what)
+// What the library says of its call that just failed, from its stack of errors: the call's own
+// description, then the innermost one, which names the cause ("unable to create attribute:
+// object header message is too large"); empty when the stack holds none.
+std::string LibraryErrorText()
+{
+    std::vector<std::string> descriptions;  // the call's first
+    H5Ewalk2(
+        H5E_DEFAULT, H5E_WALK_DOWNWARD,
+        [](unsigned, const H5E_error2_t* error, void* found) -> herr_t {
+            if (error->desc != nullptr && *error->desc != '\0')
+                static_cast<std::vector<std::string>*>(found)->emplace_back(error->desc);
+            return 0;
+        },
+        &descriptions);
+    if (descriptions.empty())
+        return {};
+    if (descriptions.size() == 1)
+        return descriptions.front();
+    return descriptions.front() + ": " + descriptions.back();
+}
+
+// A call of the library that failed, with the library's own words for why after it.
+[[noreturn]] void FailCall(const char* call)
+{
+    const std::string why = LibraryErrorText();
+    throw fw::Exception("Cannot write the HDF5 file: " + std::string(call) + " failed"
+                        + (why.empty() ? "" : ": " + why));
+}
+
+hid_t Checked(hid_t id, const char* call)
 {
     if (id < 0)
-        Fail(what);
+        FailCall(call);
     return id;
 }
 
-void Checked(herr_t status, const char* what, int)
+void Checked(herr_t status, const char* call, int)
 {
     if (status < 0)
-        Fail(what);
+        FailCall(call);
 }
+
+// The library prints its stack of errors to the standard error for every failed call unless
+// told not to; here FailCall puts it into the exception instead. The setting is the
+// process's, so it is put back when the export ends.
+class TQuietLibraryErrors {
+public:
+    TQuietLibraryErrors()
+    {
+        H5Eget_auto2(H5E_DEFAULT, &print_, &printData_);
+        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    }
+    TQuietLibraryErrors(const TQuietLibraryErrors&) = delete;
+    TQuietLibraryErrors& operator=(const TQuietLibraryErrors&) = delete;
+    ~TQuietLibraryErrors() { H5Eset_auto2(H5E_DEFAULT, print_, printData_); }
+
+private:
+    H5E_auto2_t print_ = nullptr;
+    void* printData_ = nullptr;
+};
 
 // An HDF5 object's identifier, closed with its own close function.
 class TId {
@@ -75,16 +122,27 @@ private:
     herr_t (*close_)(hid_t);
 };
 
-TId VariableString()
+// characterSet: H5T_CSET_ASCII, or H5T_CSET_UTF8 for file names, which are UTF-8 bytes.
+TId VariableString(H5T_cset_t characterSet)
 {
     TId type(H5Tcopy(H5T_C_S1), H5Tclose, "H5Tcopy");
     Checked(H5Tset_size(type, H5T_VARIABLE), "H5Tset_size", 0);
+    Checked(H5Tset_cset(type, characterSet), "H5Tset_cset", 0);
     return type;
+}
+
+// No object keeps the time it was made: the same recording exports to the same bytes.
+// propertyClass: H5P_GROUP_CREATE or H5P_DATASET_CREATE.
+TId UntimedCreation(hid_t propertyClass)
+{
+    TId properties(H5Pcreate(propertyClass), H5Pclose, "H5Pcreate");
+    Checked(H5Pset_obj_track_times(properties, false), "H5Pset_obj_track_times", 0);
+    return properties;
 }
 
 void WriteStringAttribute(hid_t object, const std::string& name, const std::string& value)
 {
-    const TId type = VariableString();
+    const TId type = VariableString(H5T_CSET_ASCII);
     const TId space(H5Screate(H5S_SCALAR), H5Sclose, "H5Screate");
     const TId attribute(H5Acreate2(object, name.c_str(), type, space, H5P_DEFAULT, H5P_DEFAULT), H5Aclose,
                         "H5Acreate2");
@@ -92,17 +150,21 @@ void WriteStringAttribute(hid_t object, const std::string& name, const std::stri
     Checked(H5Awrite(attribute, type, &text), "H5Awrite", 0);
 }
 
-void WriteStringsAttribute(hid_t object, const std::string& name, const std::vector<std::string>& values)
+// A list that grows with the parts, one string a part, as a dataset: an attribute lives in
+// its object's header, whose messages HDF5 keeps under 64 KiB, some 4,000 strings.
+void WriteStringsDataset(hid_t file, const std::string& name, H5T_cset_t characterSet,
+                         const std::vector<std::string>& values)
 {
-    const TId type = VariableString();
+    const TId type = VariableString(characterSet);
     const hsize_t size = values.size();
     const TId space(H5Screate_simple(1, &size, nullptr), H5Sclose, "H5Screate_simple");
-    const TId attribute(H5Acreate2(object, name.c_str(), type, space, H5P_DEFAULT, H5P_DEFAULT), H5Aclose,
-                        "H5Acreate2");
+    const TId dataset(
+        H5Dcreate2(file, name.c_str(), type, space, H5P_DEFAULT, UntimedCreation(H5P_DATASET_CREATE), H5P_DEFAULT),
+        H5Dclose, "H5Dcreate2");
     std::vector<const char*> texts;
     for (const std::string& value : values)
         texts.push_back(value.c_str());
-    Checked(H5Awrite(attribute, type, texts.data()), "H5Awrite", 0);
+    Checked(H5Dwrite(dataset, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, texts.data()), "H5Dwrite", 0);
 }
 
 // One chunk of a dataset on its way to the file: shuffled, then deflated, as the dataset's
@@ -285,8 +347,7 @@ private:
         const hsize_t empty = 0;
         const hsize_t unlimited = H5S_UNLIMITED;
         const TId space(H5Screate_simple(1, &empty, &unlimited), H5Sclose, "H5Screate_simple");
-        const TId properties(H5Pcreate(H5P_DATASET_CREATE), H5Pclose, "H5Pcreate");
-        Checked(H5Pset_obj_track_times(properties, false), "H5Pset_obj_track_times", 0);
+        const TId properties = UntimedCreation(H5P_DATASET_CREATE);
         Checked(H5Pset_chunk(properties, 1, &ChunkElements), "H5Pset_chunk", 0);
         Checked(H5Pset_fill_time(properties, H5D_FILL_TIME_NEVER), "H5Pset_fill_time", 0);
         Checked(H5Pset_shuffle(properties), "H5Pset_shuffle", 0);
@@ -333,21 +394,12 @@ private:
     hsize_t size_ = 0;        // elements appended
 };
 
-// No object keeps the time it was made (nor a dataset, below): the same recording exports to
-// the same bytes.
-TId UntimedGroup()
-{
-    TId properties(H5Pcreate(H5P_GROUP_CREATE), H5Pclose, "H5Pcreate");
-    Checked(H5Pset_obj_track_times(properties, false), "H5Pset_obj_track_times", 0);
-    return properties;
-}
-
 // A channel's group and its three datasets.
 struct TChannelGroup {
     TChannelGroup(TChunkWriter& writer, hid_t file, std::size_t channel)
-        : Group(
-            H5Gcreate2(file, ("channel_" + std::to_string(channel)).c_str(), H5P_DEFAULT, UntimedGroup(), H5P_DEFAULT),
-            H5Gclose, "H5Gcreate2"),
+        : Group(H5Gcreate2(file, ("channel_" + std::to_string(channel)).c_str(), H5P_DEFAULT,
+                           UntimedCreation(H5P_GROUP_CREATE), H5P_DEFAULT),
+                H5Gclose, "H5Gcreate2"),
           Codes(writer, Group, "code", H5T_STD_I16LE, sizeof(std::int16_t), TRepeats::Runs),
           RangeCodes(writer, Group, "range", H5T_STD_U8LE, sizeof(std::uint8_t), TRepeats::Runs),
           SampleNumbers(writer, Group, "sample_number", H5T_STD_U64LE, sizeof(std::uint64_t), TRepeats::Matches)
@@ -385,26 +437,42 @@ public:
         Checked(H5Fflush(file_, H5F_SCOPE_GLOBAL), "H5Fflush", 0);
         const ssize_t size = H5Fget_file_image(file_, nullptr, 0);
         if (size < 0)
-            Fail("H5Fget_file_image");
+            FailCall("H5Fget_file_image");
         std::string bytes;
         fw::ResizeLargeBuffer(bytes, static_cast<std::size_t>(size));
         if (H5Fget_file_image(file_, bytes.data(), bytes.size()) != size)
-            Fail("H5Fget_file_image");
+            FailCall("H5Fget_file_image");
         return bytes;
     }
 
 private:
     static TId Create()
     {
-        // Without this the library prints its stack of errors for every failed call.
-        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
         const TId access(H5Pcreate(H5P_FILE_ACCESS), H5Pclose, "H5Pcreate");
         Checked(H5Pset_fapl_core(access, ImageIncrement, false), "H5Pset_fapl_core", 0);
         return TId(H5Fcreate("adataview-export.h5", H5F_ACC_TRUNC, H5P_DEFAULT, access), H5Fclose, "H5Fcreate");
     }
 
+    TQuietLibraryErrors quiet_;  // before the first call, until file_ is closed
     TId file_;
 };
+
+// The header entries become text attributes of their own names, the first of each name, as
+// readers take it. An entry with no name, or with a NUL byte, where HDF5's names and strings
+// end, would not come out as it is: the export is refused rather than a header changed.
+void CheckHeaderEntry(const diffchunks::THeaderEntry& entry, const std::string& fileName)
+{
+    const std::string refused = "Cannot write the HDF5 file: ";
+    if (entry.Name.empty())
+        throw fw::Exception(refused + "a header entry of " + fileName
+                            + " has an empty name, which an HDF5 attribute cannot have");
+    if (entry.Name.find('\0') != std::string::npos)
+        throw fw::Exception(refused + "the name of a header entry of " + fileName
+                            + " holds a NUL byte, which would end an HDF5 attribute's name");
+    if (entry.Value.find('\0') != std::string::npos)
+        throw fw::Exception(refused + "the header entry " + entry.Name + " of " + fileName
+                            + " holds a NUL byte, which would end an HDF5 string");
+}
 
 void WriteHeaderAttributes(hid_t file, const std::string& firstFileName)
 {
@@ -416,6 +484,7 @@ void WriteHeaderAttributes(hid_t file, const std::string& firstFileName)
         if (entry.Name == adata::ScanCountName
             || std::find(written.begin(), written.end(), entry.Name) != written.end())
             continue;
+        CheckHeaderEntry(entry, firstFileName);
         WriteStringAttribute(file, entry.Name, entry.Value);
         written.push_back(entry.Name);
     }
@@ -454,8 +523,8 @@ void ExportHdf5(const adata::TRecording& recording, const std::string& outputFil
         if (group)
             group->Finish();
     writer.Flush();
-    WriteStringsAttribute(image.File(), std::string(adata::ScanCountName), scanCounts);
-    WriteStringsAttribute(image.File(), "source_files", sourceFiles);
+    WriteStringsDataset(image.File(), std::string(adata::ScanCountName), H5T_CSET_ASCII, scanCounts);
+    WriteStringsDataset(image.File(), "source_files", H5T_CSET_UTF8, sourceFiles);
     for (auto& group : groups)
         group.reset();
     const std::string bytes = image.Bytes();

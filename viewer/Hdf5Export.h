@@ -2,15 +2,19 @@
 // The --hdf5 export: the samples of an ADATA file or recording as an HDF5 file that MATLAB,
 // Julia, HDFView and h5py read. No Qt.
 //
-//   /                   attributes: each header entry of the first part but "ScanCt" (a
-//                       string each: "Ver", "EncodingFlags", "Range0", ...), "ScanCt" (each
-//                       part's, strings) and "source_files" (the parts' file names, strings)
+//   /                   attributes: the header entries of the first part but "ScanCt", the
+//                       first of each name (a string each: "Ver", "EncodingFlags", "Range0", ...;
+//                       "source_files" too, as attributes and datasets are named apart)
+//   /ScanCt             variable-length strings, each part's "ScanCt", the first part's first
+//   /source_files       variable-length strings, the parts' file names, without folder
 //   /channel_N          a group for each channel present, attribute "channel" (uint8)
 //     code              int16, the signed codes in sample-number order
 //     range             uint8, their range codes
 //     sample_number     uint64, 0, 1, 2, ... across the parts
 //
-// The datasets are chunked and compressed (shuffle and deflate), and as long as the channel.
+// A channel's datasets are chunked and compressed (shuffle and deflate), and as long as the
+// channel. What grows with the parts is a dataset, not an attribute: HDF5 keeps an attribute
+// in its object's header, under 64 KiB, which a few thousand parts' strings outgrow.
 
 #include <string>
 
@@ -19,7 +23,9 @@
 namespace adataview {
 
 // Reads the recording part by part and replaces outputFileName with its HDF5 file only once
-// that is complete; "-" writes it to standard output. An exception naming the call when the HDF5 library fails.
+// that is complete; "-" writes it to standard output. When the HDF5 library fails, an exception
+// names the call and gives the library's own words for why; a header entry that cannot be an
+// attribute as it is (no name, a NUL byte) is refused with an exception that says so.
 void ExportHdf5(const adata::TRecording& recording, const std::string& outputFileName);
 
 }  // namespace adataview

@@ -30,7 +30,8 @@ def test_hdf5_holds_each_channel_of_the_whole_recording(samples, tmp_path):
     range_code = numpy.concatenate([samples.range for samples in read])
     channel = numpy.concatenate([samples.channel.view(numpy.ndarray) for samples in read])
     with h5py.File(export, "r") as file:
-        assert sorted(file.keys()) == sorted(f"channel_{n}" for n in numpy.unique(channel))
+        groups = [f"channel_{n}" for n in numpy.unique(channel)]
+        assert sorted(file.keys()) == sorted(groups + ["ScanCt", "source_files"])
         for n in numpy.unique(channel):
             group = file[f"channel_{n}"]
             mine = channel == n
@@ -45,5 +46,15 @@ def test_hdf5_holds_each_channel_of_the_whole_recording(samples, tmp_path):
         assert file.attrs["Ver"] == "100"
         assert file.attrs["EncodingFlags"] == "00000000FFFFFFFF"
         assert file.attrs["Range1"] == "10.24 V"
-        assert list(file.attrs["ScanCt"]) == [Chunk.load(part).header(b"ScanCt").decode() for part in parts]
-        assert list(file.attrs["source_files"]) == ["long.adata", "long.2.adata"]
+        assert "ScanCt" not in file.attrs and "source_files" not in file.attrs
+        assert list(file["ScanCt"].asstr()) == [Chunk.load(part).header(b"ScanCt").decode() for part in parts]
+        assert list(file["source_files"].asstr()) == ["long.adata", "long.2.adata"]
+
+
+def test_hdf5_names_the_files_in_utf8(samples, tmp_path):
+    part = tmp_path / "mesure-\u00e9t\u00e9.adata"
+    adata.convert(samples / "kestrel-8ch.bin", "Kestrel", part)
+    export = tmp_path / "mesure.h5"
+    subprocess.run([program("adataview"), "--hdf5", str(export), str(part)], check=True)
+    with h5py.File(export, "r") as file:
+        assert list(file["source_files"].asstr()) == [part.name]

@@ -196,6 +196,22 @@ TEST_F(AdataViewProgram, Hdf5OfOneFileIsTheSameBytesEveryTime)
     EXPECT_EQ(Read("first.h5"), Read("second.h5"));
 }
 
+// A header entry's name longer than HDF5 can put in an attribute: the library's own words for
+// the failure, and none of the error stack it would print itself.
+TEST_F(AdataViewProgram, Hdf5FailureSaysWhyInTheLibrarysWordsAlone)
+{
+    folder.Write(
+        "long.adata",
+        adata::testfiles::AdataChunk(adata::testfiles::SampleBytes({{0, 1, 5}}), "$1", {{std::string(70000, 'N'), "x"}})
+            ->SaveToString());
+    const TRun run = Run({"--hdf5", "out.h5", "long.adata"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err,
+              "adataview: Cannot write the HDF5 file: H5Acreate2 failed: unable to create attribute: object header "
+              "message is too large.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.PathOf("out.h5")));
+}
+
 // A split recording, and a file at the next part's name that another device wrote.
 class AdataViewRecording : public AdataViewProgram {
 protected:
