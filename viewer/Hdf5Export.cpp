@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "adata/AdataSplit.h"
 #include "adata/ScanCountText.h"
 #include "container/DIFFChunk.h"
 #include "framework/Exception.h"
@@ -480,8 +481,10 @@ void WriteHeaderAttributes(hid_t file, const std::string& firstFileName)
     head->LoadHeadFromFile(firstFileName);
     std::vector<std::string> written;
     for (const diffchunks::THeaderEntry& entry : head->Headers) {
-        // The first entry of a name is the one readers take.
-        if (entry.Name == adata::ScanCountName
+        // The first entry of a name is the one readers take. The part's own number and whether
+        // it is the last tell of the first part alone; the split's identifier is the recording's.
+        if (entry.Name == adata::ScanCountName || entry.Name == adata::SplitPartName
+            || entry.Name == adata::SplitFinalName
             || std::find(written.begin(), written.end(), entry.Name) != written.end())
             continue;
         CheckHeaderEntry(entry, firstFileName);
