@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "framework/Exception.h"
+#include "framework/FileIdentity.h"
 #include "framework/ReplaceFileStream.h"
+#include "framework/TemporaryNames.h"
 #include "framework/Streams.h"
 #include "framework/testing/FolderContents.h"
 #include "framework/testing/TempFolder.h"
@@ -115,6 +119,45 @@ TEST(ReplaceFileStream, WithoutCommitTheOldFileStaysAndNoTemporaryIsLeft)
     }
     EXPECT_EQ(TempFolder::Read(file), "old");
     EXPECT_EQ(FilesIn(folder), 1u);
+}
+
+// What a killed stream left for a target goes with the next stream for it, and nothing else:
+// not a file that only looks like a temporary, not another target's, not one of the run's
+// inputs. A parked file has a name until its commit, as one killed then would leave it.
+TEST(ReplaceFileStream, RemovesOnlyTheTemporariesLeftForItsTarget)
+{
+    TempFolder folder;
+    const std::string file = folder.Write("out.adata", "old");
+    const std::string left = fw::TemporaryName("out.adata", 5);
+    folder.Write(left, "half");
+    const std::vector<std::string> kept = {
+        ".notes.2024.tmp",
+        ".thesis.tex.3.tmp",
+        ".raw.1.tmp",
+        ".a.1.tmp",
+        ".log.adata.77.tmp",
+        ".out.adata.123456789.tmp",
+        ".results.csv.31337.tmp",
+        fw::TemporaryName("other.adata", 1),
+        fw::TemporaryName("out.adata", 3),  // the run's input
+    };
+    for (const std::string& name : kept)
+        folder.Write(name, "someone's");
+    const auto input = fw::IdentifyFile(folder.PathOf(kept.back()));
+    ASSERT_TRUE(input);
+
+    fw::TReplaceFileStream next(file, {{*input}});
+    next.WriteBuffer("new", 3);
+    next.Park();
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert("out.adata");
+    std::set<std::string> names = fw::testing::NamesIn(folder);
+    EXPECT_EQ(names.size(), expected.size() + 1);  // and the parked file
+    next.Commit();
+    EXPECT_EQ(fw::testing::NamesIn(folder), expected);
+    EXPECT_EQ(TempFolder::Read(file), "new");
+    for (const std::string& name : kept)
+        EXPECT_EQ(TempFolder::Read(folder.PathOf(name)), "someone's") << name;
 }
 
 TEST(ReplaceFileStream, CreatesANewFile)
