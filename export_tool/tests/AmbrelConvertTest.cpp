@@ -251,6 +251,25 @@ TEST_F(AmbrelConvertTest, NoClobberReplacesNoFileOfASplit)
     EXPECT_EQ(TempFolder::Read(folder.PathOf("big.3.adata")), "precious");
 }
 
+// A user's files that look like temporaries stay beside every output, the source among them.
+TEST_F(AmbrelConvertTest, FilesThatLookLikeTemporariesAreNeverRemoved)
+{
+    const std::vector<std::string> lookAlikes = {".notes.2024.tmp", ".thesis.tex.3.tmp", ".a.1.tmp",
+                                                 ".log.adata.77.tmp", ".out.adata.31337.tmp"};
+    for (const std::string& name : lookAlikes)
+        folder.Write(name, "notes");
+    folder.Write("log.bin", kestrelLog);
+    folder.Write(".raw.1.tmp", kestrelLog);
+
+    EXPECT_EQ(Run({"-d", "Kestrel", "log.bin"}).Status, 0);
+    EXPECT_EQ(Run({"-d", "Kestrel", "-o", "out.adata", ".raw.1.tmp"}).Status, 0);
+    EXPECT_EQ(Run({"-s", "-d", "Kestrel", "-o", "log.adata", "log.bin"}).Status, 0);
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("out.adata")), AdataBytes(kestrelLog, sdKestrel));
+    EXPECT_EQ(TempFolder::Read(folder.PathOf(".raw.1.tmp")), kestrelLog);
+    for (const std::string& name : lookAlikes)
+        EXPECT_EQ(TempFolder::Read(folder.PathOf(name)), "notes") << name;
+}
+
 TEST_F(AmbrelConvertTest, WriteFailureLeavesTheOldOutputIntact)
 {
     // A file-size limit stops the write part-way, and binds root as well. The program
