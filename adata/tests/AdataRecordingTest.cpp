@@ -224,7 +224,10 @@ TEST(FindRecording, AFileUnderTwoNamesIsJoinedOnce)
 
     const TempFolder other;
     Make(other, "rec.2.adata", Kind::LastPart);
-    std::filesystem::create_symlink("rec.2.adata", other.PathOf("rec.adata"));
+    std::error_code noLinks;  // wine has no symbolic links
+    std::filesystem::create_symlink("rec.2.adata", other.PathOf("rec.adata"), noLinks);
+    if (noLinks)
+        GTEST_SKIP() << "no symbolic links here: " << noLinks.message();
     const TRecording alone = FindRecording(other.PathOf("rec.adata"));
     EXPECT_THAT(alone.PartFileNames, ElementsAre(other.PathOf("rec.adata")));
     EXPECT_THAT(alone.Warning, ::testing::Optional(HasSubstr("holds part 2 of a split, not its first part")));
