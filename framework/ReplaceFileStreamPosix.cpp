@@ -277,10 +277,10 @@ void TReplaceFileStream::Park()
     file_.Flush();
     const int fd = Fd(file_.handle_);
     NameTemporary();
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
+    const auto version = file_.Version();
+    if (!version)
         throw EFCreateError(fileName_, LastSystemError());
-    parked_ = IdentityOf(info);
+    parked_ = version->Identity;
     ::close(fd);
     file_.handle_ = -1;
 }
@@ -292,8 +292,8 @@ void TReplaceFileStream::Commit(TRenameSync renameSync)
         file_.handle_ = ::open(tempPath_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (file_.handle_ < 0)
             throw EFCreateError(fileName_, LastSystemError());
-        struct stat info {};
-        if (::fstat(Fd(file_.handle_), &info) != 0 || IdentityOf(info) != *parked_)
+        const auto version = file_.Version();
+        if (!version || version->Identity != *parked_)
             throw EFCreateError(fileName_);
         LockTemporary(Fd(file_.handle_));
     }

@@ -207,10 +207,10 @@ void TReplaceFileStream::Park()
 {
     const HANDLE handle = Handle(file_.handle_);
     file_.Flush();
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(handle, &info) || !MarkForDeletion(handle, false))
+    const auto version = file_.Version();
+    if (!version || !MarkForDeletion(handle, false))
         throw EFCreateError(fileName_, LastSystemError());
-    parked_ = IdentityOf(info);
+    parked_ = version->Identity;
     ::CloseHandle(handle);
     file_.handle_ = -1;
 }
@@ -231,8 +231,8 @@ void TReplaceFileStream::Commit(TRenameSync)
         if (handle == INVALID_HANDLE_VALUE)
             throw EFCreateError(fileName_, LastSystemError());
         file_.handle_ = reinterpret_cast<std::intptr_t>(handle);
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (!::GetFileInformationByHandle(handle, &info) || IdentityOf(info) != *parked_)
+        const auto version = file_.Version();
+        if (!version || version->Identity != *parked_)
             throw EFCreateError(fileName_);
     }
     const HANDLE handle = Handle(file_.handle_);
