@@ -134,6 +134,25 @@ TEST_F(AdataViewProgram, AnEmptyOutputNameIsAUsageError)
     EXPECT_THROW(Read("out.csv"), std::runtime_error);
 }
 
+// A user's files that look like temporaries stay beside every export, and so does the input
+// when it is named like one.
+TEST_F(AdataViewProgram, FilesThatLookLikeTemporariesAreNeverRemoved)
+{
+    const std::vector<std::string> lookAlikes = {".notes.2024.tmp", ".out.csv.31337.tmp", ".out.png.1.tmp",
+                                                 ".out.h5.77.tmp", ".a.1.tmp"};
+    for (const std::string& name : lookAlikes)
+        folder.Write(name, "notes");
+    const TRun run = Run({"--csv", "out.csv", "--png", "out.png", "--hdf5", "out.h5", "small.adata"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    // Named as this output's temporary, but the run reads it.
+    const std::string input = ".out.csv.ambrel-sorvane-0123456789abcdef.tmp";
+    folder.Write(input, Read("small.adata"));
+    EXPECT_EQ(Run({"--csv", "out.csv", input}).Status, 0);
+    EXPECT_EQ(Read(input), Read("small.adata"));
+    for (const std::string& name : lookAlikes)
+        EXPECT_EQ(Read(name), "notes") << name;
+}
+
 // The input under any of its names, or one output named twice: refused before anything is
 // written or read.
 TEST_F(AdataViewProgram, AnOutputThatIsTheInputOrTheOtherOutputIsAUsageError)
