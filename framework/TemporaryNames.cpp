@@ -33,7 +33,12 @@ std::string TemporaryName(std::string_view targetName, std::uint64_t random)
 {
     char digits[RandomDigits + 1];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random));
-    return "." + TemporaryStem(targetName) + std::string(Mark) + digits + std::string(Suffix);
+    std::string name = ".";
+    name += TemporaryStem(targetName);
+    name += Mark;
+    name += digits;
+    name += Suffix;
+    return name;
 }
 
 std::optional<std::string_view> TemporaryStemOf(std::string_view entryName)

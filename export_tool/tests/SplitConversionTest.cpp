@@ -295,10 +295,11 @@ TEST_F(SplitConversionTest, OnlyTheLaterPartsOfTheSplitTheOutputHoldsGoAndNoOthe
             const auto after = fw::testing::FilesAndBytesIn(folder);
             for (const auto& [name, bytes] : before) {
                 const auto laterPart = adata::NamedAsALaterPart(name);
-                if (std::find(row.Removed.begin(), row.Removed.end(), name) != row.Removed.end())
+                if (std::find(row.Removed.begin(), row.Removed.end(), name) != row.Removed.end()) {
                     EXPECT_FALSE(after.contains(name)) << name;
-                else if (name != "log.adata" && (!laterPart || laterPart->second > parts))
+                } else if (name != "log.adata" && (!laterPart || laterPart->second > parts)) {
                     EXPECT_EQ(after.at(name), bytes) << name;
+                }
             }
         } else if (row.Refused == "/") {
             EXPECT_THAT([&] { ConvertRawLog(source, sdKestrel, first, options); },

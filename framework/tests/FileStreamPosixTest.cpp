@@ -258,9 +258,11 @@ TEST(ReplaceFileStream, TheNextStreamForATargetRemovesOnlyWhatAKilledOneLeftForI
     next.WriteBuffer("newer", 5);
     next.Commit();
     EXPECT_EQ(TempFolder::Read(file), "newer");
-    for (const std::string& name : kept)
-        if (name != kept[10] || ::geteuid() == 0)
+    for (const std::string& name : kept) {
+        if (name != kept[10] || ::geteuid() == 0) {
             EXPECT_EQ(TempFolder::Read(folder.PathOf(name)), "someone's") << name;
+        }
+    }
     ::close(held);
 }
 
