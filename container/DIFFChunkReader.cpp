@@ -12,6 +12,7 @@
 #include "container/DIFFFormat.h"
 #include "container/DIFFLoadErrors.h"
 #include "container/DIFFPacking.h"
+#include "framework/LargeVector.h"
 #include "framework/LittleEndian.h"
 #include "framework/Platform.h"
 #include "framework/Streams.h"
@@ -282,7 +283,7 @@ bool AppendFromStream(fw::TStream& stream, std::string& bytes, std::uint64_t cou
 // Reads up to count bytes of the stream and forgets them; gives how many there were.
 std::uint64_t PassStream(fw::TStream& stream, std::uint64_t count)
 {
-    std::vector<char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(count, PassingPieceSize)));
+    fw::TLargeVector<char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(count, PassingPieceSize)));
     std::uint64_t passed = 0;
     while (passed < count) {
         const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(count - passed, piece.size()));
@@ -306,11 +307,10 @@ void TDIFFChunk::LoadFromStream(fw::TStream& stream)
     const std::int64_t start = stream.Position();
     try {
         const std::size_t size = ClaimedChunkSize(stream, start);
-        std::string bytes;
-        fw::ResizeLargeBuffer(bytes, size);
+        fw::TLargeVector<char> bytes(size);
         stream.SetPosition(start);
         stream.ReadBuffer(bytes.data(), size);
-        LoadFromString(bytes);
+        LoadFromString(std::string_view(bytes.data(), size));
     } catch (...) {
         stream.SetPosition(start);
         throw;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "export_tool/RawWordDecoder.h"
-#include "framework/Platform.h"
 
 namespace rawlog {
 
@@ -26,8 +25,7 @@ char* TRawLogReader::Read(std::uint64_t first, std::size_t count)
     if (beforeEachRead_)
         beforeEachRead_();
     if (block_.size() < fw::WordSize * count)
-        fw::ResizeLargeBuffer(
-            block_, fw::WordSize * std::max<std::size_t>(count, std::min<std::uint64_t>(wordCount_, BlockWords)));
+        block_.resize(fw::WordSize * std::max<std::size_t>(count, std::min<std::uint64_t>(wordCount_, BlockWords)));
     stream_.SetPosition(static_cast<std::int64_t>(fw::WordSize * first));
     stream_.ReadBuffer(block_.data(), fw::WordSize * count);
     return block_.data();

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
 
+#include "framework/LargeVector.h"
 #include "framework/Streams.h"
 
 namespace rawlog {
@@ -39,7 +39,7 @@ private:
     std::uint64_t fileSize_;
     std::uint64_t wordCount_;
     std::function<void()> beforeEachRead_;
-    std::string block_;
+    fw::TLargeVector<char> block_;
 };
 
 }  // namespace rawlog

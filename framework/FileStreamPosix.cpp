@@ -79,7 +79,9 @@ std::int64_t TFileStream::Size() const
 
 void TFileStream::SetPosition(std::int64_t position)
 {
-    ::lseek(Fd(handle_), position, SEEK_SET);
+    const off_t at = ::lseek(Fd(handle_), position, SEEK_SET);
+    if (at >= 0)
+        readPosition_ = at;
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count)
@@ -94,11 +96,9 @@ std::size_t TFileStream::Read(void* buffer, std::size_t count)
             break;
         done += static_cast<std::size_t>(n);
     }
-    // A read that races a truncation can deliver zeroed pages in place of the file's bytes,
-    // so nothing read from a file that has shrunk since it was opened is trusted.
-    if (openedSize_ >= 0 && Size() < openedSize_)
-        return 0;
-    return done;
+    // A read that races a truncation can deliver zeroed pages in place of the file's bytes:
+    // the reads that reach the missing ones fail (Delivered).
+    return Delivered(done, count);
 }
 
 std::size_t TFileStream::Write(const void* buffer, std::size_t count)

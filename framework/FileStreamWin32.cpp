@@ -113,7 +113,9 @@ void TFileStream::SetPosition(std::int64_t position)
 {
     LARGE_INTEGER to{};
     to.QuadPart = position;
-    ::SetFilePointerEx(Handle(handle_), to, nullptr, FILE_BEGIN);
+    LARGE_INTEGER at{};
+    if (::SetFilePointerEx(Handle(handle_), to, &at, FILE_BEGIN))
+        readPosition_ = at.QuadPart;
 }
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count)
@@ -127,10 +129,8 @@ std::size_t TFileStream::Read(void* buffer, std::size_t count)
             break;
         done += n;
     }
-    // As on POSIX: nothing read from a file that has shrunk since it was opened is trusted.
-    if (openedSize_ >= 0 && Size() < openedSize_)
-        return 0;
-    return done;
+    // As on POSIX: the reads that reach bytes a shrinking file no longer holds fail.
+    return Delivered(done, count);
 }
 
 std::size_t TFileStream::Write(const void* buffer, std::size_t count)

@@ -1,6 +1,9 @@
 #pragma once
-// A vector for buffers of millions of elements that are filled right after they are made,
-// such as the columns of a file read whole. Its memory is asked to be backed by huge pages
+// A vector for buffers that are filled right after they are made: the columns of a file read
+// whole, and every buffer that a read from a file lands in. Its memory is aligned for the
+// system's copy into it: the copy from the page cache into a destination that is not aligned
+// to a cache line runs at a fraction of its speed on some processors, and malloc gives a
+// large block 16 bytes past a page boundary. A large one is asked to be backed by huge pages
 // before it is first touched (ResizeLargeBuffer's reason: faulting in 4 KiB pages one by one
 // costs more than the work done on them), and resize leaves new elements of a trivial type
 // uninitialised, so that each page is touched once, by the code that fills it.
@@ -14,7 +17,17 @@
 
 namespace fw {
 
-// Memory for size bytes, not yet touched; a large buffer is aligned to and made of whole huge
+inline constexpr std::size_t CacheLineSize = 64;
+inline constexpr std::size_t PageSize = 4096;
+
+// The alignment AllocateLargeBuffer gives at least: a cache line, and a page from a page on.
+constexpr std::size_t BufferAlignment(std::size_t size)
+{
+    return size < PageSize ? CacheLineSize : PageSize;
+}
+
+// Memory for size bytes, not yet touched, aligned to BufferAlignment(size) at least; where the
+// system has transparent huge pages, a large buffer is aligned to and made of whole huge
 // pages, and asked to be backed by them. Freed with FreeLargeBuffer of the same size.
 void* AllocateLargeBuffer(std::size_t size);
 void FreeLargeBuffer(void* memory, std::size_t size) noexcept;

@@ -60,7 +60,7 @@ void ReportFileSizeLimitAsWriteError()
 void* AllocateLargeBuffer(std::size_t size)
 {
     if (size < HugePageSize)
-        return ::operator new(size);
+        return ::operator new (size, std::align_val_t{BufferAlignment(size)});
     const std::size_t rounded = (size + HugePageSize - 1) & ~(HugePageSize - 1);
     void* memory = ::operator new (rounded, std::align_val_t{HugePageSize});
     AdviseHugePages(static_cast<char*>(memory), rounded);
@@ -70,7 +70,7 @@ void* AllocateLargeBuffer(std::size_t size)
 void FreeLargeBuffer(void* memory, std::size_t size) noexcept
 {
     if (size < HugePageSize)
-        ::operator delete(memory);
+        ::operator delete (memory, std::align_val_t{BufferAlignment(size)});
     else
         ::operator delete (memory, std::align_val_t{HugePageSize});
 }

@@ -4,6 +4,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <new>
 
 #include "framework/LargeVector.h"
 #include "framework/Platform.h"
@@ -35,12 +36,12 @@ void ResizeLargeBuffer(std::string& buffer, std::size_t size)
 
 void* AllocateLargeBuffer(std::size_t size)
 {
-    return ::operator new(size);
+    return ::operator new (size, std::align_val_t{BufferAlignment(size)});
 }
 
-void FreeLargeBuffer(void* memory, std::size_t) noexcept
+void FreeLargeBuffer(void* memory, std::size_t size) noexcept
 {
-    ::operator delete(memory);
+    ::operator delete (memory, std::align_val_t{BufferAlignment(size)});
 }
 
 // A console, not a pipe or a file; GetConsoleMode succeeds on console handles alone.

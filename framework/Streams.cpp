@@ -19,6 +19,16 @@ void TStream::WriteBuffer(const void* buffer, std::size_t count)
         throw EWriteError(WriteFailureReason());
 }
 
+std::size_t TFileStream::Delivered(std::size_t done, std::size_t count)
+{
+    if (openedSize_ < 0)
+        return done;
+    readPosition_ += static_cast<std::int64_t>(done);
+    if ((done < count || readPosition_ >= openedSize_) && Size() < openedSize_)
+        return 0;
+    return done;
+}
+
 namespace {
 
 // Bytes from position to the end of a buffer of the given size; none when the position

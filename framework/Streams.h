@@ -45,8 +45,11 @@ enum class TFileMode {
 class TFileStream final : public TStream {
 public:
     // Throws EFOpenError or EFCreateError naming fileName. A folder is not a file here.
-    // Opened for reading, the stream delivers nothing once the file has become smaller than
-    // it was at opening, so an exact read of a file that shrinks meanwhile fails.
+    // Opened for reading, a read that comes up short, or that reaches the size the file had at
+    // opening, delivers nothing once the file has become smaller than that: so reading a file
+    // that shrinks meanwhile to its end fails, and the bytes of the read that raced the
+    // truncation are never passed on as the last ones. The size is asked only then, not on
+    // every read.
     TFileStream(const std::string& fileName, TFileMode mode);
     ~TFileStream() override;
 
@@ -74,7 +77,12 @@ private:
     friend class TReplaceFileStream;
     TFileStream() = default;
     std::intptr_t handle_ = -1;
-    std::int64_t openedSize_ = -1;  // the size at opening, for a file opened for reading
+    // What a read that moved done of count bytes delivers (the rule above), the position it
+    // leaves followed.
+    std::size_t Delivered(std::size_t done, std::size_t count);
+
+    std::int64_t openedSize_ = -1;   // the size at opening, for a file opened for reading
+    std::int64_t readPosition_ = 0;  // for a file opened for reading, which nothing else moves
     std::int64_t writeBackFrom_ = 0;
     std::string writeFailure_;
 };

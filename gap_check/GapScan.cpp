@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
-#include <vector>
 
+#include "framework/LargeVector.h"
 #include "framework/LittleEndian.h"
 #include "gap_check/CountingRun.h"
 #include "gap_check/ReportLines.h"
@@ -93,7 +93,7 @@ private:
     const TGapScanEvents& events_;
     std::int64_t heldFrom_ = -1;
     std::int64_t heldWords_ = 0;
-    std::vector<unsigned char> buffer_ = std::vector<unsigned char>(fw::WordSize * BlockWords);
+    fw::TLargeVector<unsigned char> buffer_ = fw::TLargeVector<unsigned char>(fw::WordSize * BlockWords, 0);
 };
 
 // Everything of the scan but the total line, over wordCount words or, when it is not given,

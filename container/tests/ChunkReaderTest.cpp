@@ -8,6 +8,7 @@
 
 #include "container/DIFFChunks.h"
 #include "container/tests/ChunkBytes.h"
+#include "framework/testing/ReadLandings.h"
 #include "framework/testing/TempFolder.h"
 
 namespace diffchunks {
@@ -293,6 +294,22 @@ TEST(LoadFromStringTest, ASuccessfulLoadReplacesAllFourFieldsAndDestroysTheForme
     EXPECT_THAT(filled.chunk->Headers, ElementsAre(Entry("Ver", "100")));
     EXPECT_TRUE(filled.chunk->Chunks.empty());
     EXPECT_EQ(filled.chunk->Data, FromHex("01 02 03 04"));
+}
+
+// The whole chunk's load and the pass over its data alike land where the system copies at
+// full speed.
+TEST(LoadFromStreamTest, ReadsIntoAlignedMemory)
+{
+    TDIFFChunk chunk;
+    chunk.Tag = "ADATA";
+    chunk.Data = std::string(300 * 1024, 'd');
+    const std::string bytes = chunk.SaveToString();
+    fw::testing::TReadLandingStream whole(bytes);
+    EXPECT_EQ(TDIFFChunk::CreateFromStream(whole)->Data, chunk.Data);
+    fw::testing::TReadLandingStream passed(bytes);
+    EXPECT_EQ(TDIFFChunk().LoadHeadPassingData(passed), chunk.Data.size());
+    EXPECT_THAT(whole.MisalignedReads(), ::testing::IsEmpty());
+    EXPECT_THAT(passed.MisalignedReads(), ::testing::IsEmpty());
 }
 
 TEST(LoadFromStreamTest, ReadsTwoChunksBackToBack)

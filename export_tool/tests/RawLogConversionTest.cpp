@@ -12,6 +12,7 @@
 #include "export_tool/tests/RawWords.h"
 #include "framework/Exception.h"
 #include "framework/testing/FolderContents.h"
+#include "framework/testing/ReadLandings.h"
 #include "framework/testing/TempFolder.h"
 
 namespace rawlog {
@@ -199,7 +200,20 @@ TEST(RawLogReaderTest, SourceThatShrankAfterOpeningFails)
     fw::TFileStream file(source, fw::TFileMode::OpenReadShareDenyNone);
     TRawLogReader log(file, MaxWords);
     fs::resize_file(source, 1 << 16);
-    EXPECT_THAT([&] { log.Read(0, 1024); }, ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
+    EXPECT_EQ(std::string(log.Read(0, 1024), 4096), std::string(4096, '\x01'));
+    EXPECT_THAT([&] { log.Read(16384 - 512, 1024); }, ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
+}
+
+// Blocks of every size the conversion asks for land where the system copies at full speed.
+TEST(RawLogReaderTest, ReadsIntoAlignedMemory)
+{
+    for (const std::size_t words : {std::size_t{20}, std::size_t{3000}, 2 * BlockWords}) {
+        fw::testing::TReadLandingStream stream(std::string(4 * words, '\x02'));
+        TRawLogReader log(stream, MaxWords);
+        for (std::uint64_t first = 0; first < words; first += BlockWords)
+            log.Read(first, std::min<std::uint64_t>(BlockWords, words - first));
+        EXPECT_THAT(stream.MisalignedReads(), ::testing::IsEmpty()) << words;
+    }
 }
 
 TEST(RawLogReaderTest, ShortReadFails)

@@ -37,16 +37,23 @@ TEST(FileStream, OpenReadGivesSizePositionAndBytes)
     EXPECT_EQ(stream.Write("x", 1), 0u);  // opened for reading only
 }
 
-TEST(FileStream, ReadingAFileThatShrankSinceItWasOpenedFails)
+// The bytes still there are the file's own and are read; a read that reaches past them
+// delivers nothing, not even the part of it that is still there.
+TEST(FileStream, ReadingAFileThatShrankSinceItWasOpenedFailsWhereItsBytesAreMissing)
 {
-    // A read racing the truncation could have brought zeroed pages; here the truncation comes
-    // first, and the bytes still there are not trusted either.
     TempFolder folder;
-    const std::string file = folder.Write("data.bin", std::string(64 * 1024, 'x'));
+    const std::string file = folder.Write("data.bin", std::string(32 * 1024, 'x') + std::string(32 * 1024, 'y'));
     fw::TFileStream stream(file, TFileMode::OpenReadShareDenyNone);
-    std::filesystem::resize_file(TempFolder::FromUtf8(file), 32 * 1024);
-    char buffer[16 * 1024];
-    EXPECT_THAT([&] { stream.ReadBuffer(buffer, sizeof buffer); },
+    std::filesystem::resize_file(TempFolder::FromUtf8(file), 40 * 1024);
+    std::string buffer(16 * 1024, '\0');
+    stream.ReadBuffer(buffer.data(), buffer.size());
+    EXPECT_EQ(buffer, std::string(16 * 1024, 'x'));
+    stream.SetPosition(32 * 1024);
+    EXPECT_EQ(stream.Read(buffer.data(), buffer.size()), 0u);
+    stream.SetPosition(0);
+    EXPECT_EQ(stream.Read(buffer.data(), 1), 1u);
+    stream.SetPosition(36 * 1024);
+    EXPECT_THAT([&] { stream.ReadBuffer(buffer.data(), 8 * 1024); },
                 ThrowsMessage<fw::EReadError>(StrEq("Stream read error")));
 }
 

@@ -12,6 +12,7 @@
 #include "framework/LittleEndian.h"
 #include "framework/Streams.h"
 #include "framework/testing/OpenFiles.h"
+#include "framework/testing/ReadLandings.h"
 #include "framework/testing/TempFolder.h"
 #include "gap_check/GapScan.h"
 #include "gap_check/tests/CounterWords.h"
@@ -200,6 +201,18 @@ TEST(ScanCounterStream, AnnouncesAndReadsEachBlockOnce)
         gapscan::ScanCounterStream(stream, log.Events());
         EXPECT_EQ(log.calls, c.calls) << c.name;
     }
+}
+
+// Every block lands where the system copies at full speed, of a file and of a pipe alike.
+TEST(ScanCounterStream, ReadsEachBlockIntoAlignedMemory)
+{
+    const std::string words = CountingWords(1, 65536) + CountingWords(9, 70000);
+    fw::testing::TReadLandingStream file(words);
+    gapscan::ScanCounterStream(file, {});
+    fw::testing::TReadLandingStream pipe(words);
+    gapscan::ScanCounterStreamToItsEnd(pipe, {});
+    EXPECT_THAT(file.MisalignedReads(), testing::IsEmpty());
+    EXPECT_THAT(pipe.MisalignedReads(), testing::IsEmpty());
 }
 
 TEST(ScanCounterFile, ClosesTheFileBeforeTheTotalLine)

@@ -1,10 +1,12 @@
 // make-bench-adata FILE [PARTS]: writes the benchmarks' largest ADATA file, or a recording of
-// PARTS such files: FILE and the later parts beside it.
+// PARTS such files: FILE and the later parts beside it, tied as a split ties them.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "adata/AdataRecording.h"
+#include "adata/AdataSplit.h"
 #include "framework/ErrorText.h"
 #include "framework/Streams.h"
 #include "viewer/bench/BenchAdata.h"
@@ -17,9 +19,13 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
+        const std::string splitId = adata::NewSplitId();
         for (unsigned part = 0; part < parts; ++part) {
             fw::TFileStream file(adata::PartFileName(argv[1], part + 1), fw::TFileMode::CreateExclusive);
-            adataview::bench::LargestAdataChunk(part)->SaveToStream(file);
+            const auto chunk = adataview::bench::LargestAdataChunk(part);
+            if (parts > 1)
+                adata::SetSplitTie(*chunk, {splitId, part + 1, part + 1 == parts});
+            chunk->SaveToStream(file);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-bench-adata: %s\n", fw::ExceptionMessage(error).c_str());
