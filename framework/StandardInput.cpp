@@ -12,11 +12,11 @@ void TStandardInputStream::SetPosition(std::int64_t position)
         throw EReadError();
 }
 
-std::string ReadStandardInput()
+TLargeVector<char> ReadStandardInput()
 {
     constexpr std::size_t BlockSize = 256 * 1024;
     TStandardInputStream input;
-    std::string bytes;
+    TLargeVector<char> bytes;
     try {
         for (;;) {
             const std::size_t filled = bytes.size();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/LargeVector.h"
 #include "framework/Streams.h"
 
 namespace fw {
@@ -30,7 +31,8 @@ private:
 };
 
 // Everything standard input holds, up to its end, byte for byte (KeepStandardStreamBytes must
-// have run on Windows). EReadError when the system fails a read; EOutOfMemory when it does not fit.
-std::string ReadStandardInput();
+// have run on Windows), in memory the reads land in aligned. EReadError when the system fails a
+// read; EOutOfMemory when it does not fit.
+TLargeVector<char> ReadStandardInput();
 
 }  // namespace fw

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "container/DIFFChunk.h"
@@ -17,6 +18,12 @@
 #include "framework/cli/CommandLine.h"
 
 namespace {
+
+std::unique_ptr<diffchunks::TDIFFChunk> CreateFromStandardInput()
+{
+    const fw::TLargeVector<char> bytes = fw::ReadStandardInput();
+    return diffchunks::TDIFFChunk::CreateFromString(std::string_view(bytes.data(), bytes.size()));
+}
 
 constexpr const char* ProgramName = "diffdump";
 constexpr int ExitFailed = 1;
@@ -46,9 +53,8 @@ int main(int argc, char** argv)
             std::cout << (json ? diffdump::ChunkHeadJson(*head, dataSize) + '\n'
                                : diffdump::ChunkHeadListing(*head, dataSize));
         } else {
-            const auto chunk = fileName == fw::StandardInputName
-                ? diffchunks::TDIFFChunk::CreateFromString(fw::ReadStandardInput())
-                : diffchunks::TDIFFChunk::CreateFromFile(fileName);
+            const auto chunk = fileName == fw::StandardInputName ? CreateFromStandardInput()
+                                                                 : diffchunks::TDIFFChunk::CreateFromFile(fileName);
             const auto data = noData ? diffdump::TDataShown::SizeOnly : diffdump::TDataShown::Bytes;
             std::cout << (json ? diffdump::ChunkJson(*chunk, data) + '\n' : diffdump::ChunkListing(*chunk, data));
         }

@@ -20,8 +20,7 @@ double SecondsToRead(const std::string& fileName, char* buffer)
 {
     const auto start = std::chrono::steady_clock::now();
     fw::TFileStream file(fileName, fw::TFileMode::OpenReadShareDenyNone);
-    while (file.Read(buffer, BlockBytes) == BlockBytes) {
-    }
+    while (file.Read(buffer, BlockBytes) == BlockBytes) {}
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -35,8 +34,8 @@ int main(int argc, char** argv)
     }
     const std::string fileName = argv[1];
     const int rounds = std::max(1, std::atoi(argv[2]));
-    const double gib = static_cast<double>(fw::TFileStream(fileName, fw::TFileMode::OpenReadShareDenyNone).Size())
-                       / (1 << 30);
+    const double gib =
+        static_cast<double>(fw::TFileStream(fileName, fw::TFileMode::OpenReadShareDenyNone).Size()) / (1 << 30);
     fw::TLargeVector<char> buffer(BlockBytes + fw::PageSize);
     const std::size_t offsets[] = {0, 16, 64};
     std::vector<double> seconds[std::size(offsets)];
