@@ -105,14 +105,15 @@ void PlaceByChannel(const char* words, std::size_t first, std::size_t last, cons
     stages.FlushAll();
 }
 
-// The checks both readers make before the words, and the header's entries.
-TAdataHeader ReadHeader(const diffchunks::TDIFFChunk& chunk, std::string_view fileName)
+}  // namespace
+
+TAdataHeader ReadAdataHeader(const diffchunks::TDIFFChunk& chunk, std::uint64_t dataSize, std::string_view fileName)
 {
     if (chunk.Tag != AdataTag)
         throw NotAdata(std::string(fileName) + " holds a chunk tagged " + Quoted(chunk.Tag) + " where "
                        + Quoted(AdataTag) + " was expected");
-    if (chunk.Data.size() % fw::WordSize != 0)
-        throw NotAdata("the data of " + std::string(fileName) + " are " + std::to_string(chunk.Data.size())
+    if (dataSize % fw::WordSize != 0)
+        throw NotAdata("the data of " + std::string(fileName) + " are " + std::to_string(dataSize)
                        + " bytes long, not a whole number of 4-byte sample words");
     const std::string* scanCount = FirstHeaderValue(chunk, ScanCountName);
     if (scanCount == nullptr)
@@ -130,12 +131,10 @@ TAdataHeader ReadHeader(const diffchunks::TDIFFChunk& chunk, std::string_view fi
     return header;
 }
 
-}  // namespace
-
 TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_view fileName)
 {
     TAdataColumns columns;
-    static_cast<TAdataHeader&>(columns) = ReadHeader(chunk, fileName);
+    static_cast<TAdataHeader&>(columns) = ReadAdataHeader(chunk, chunk.Data.size(), fileName);
     const std::size_t count = chunk.Data.size() / fw::WordSize;
     columns.Samples.resize(count);
     columns.RangeCodes.resize(count);
@@ -162,7 +161,7 @@ TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_
 TAdataChannelColumns ReadAdataChannelColumns(const diffchunks::TDIFFChunk& chunk, std::string_view fileName)
 {
     TAdataChannelColumns columns;
-    static_cast<TAdataHeader&>(columns) = ReadHeader(chunk, fileName);
+    static_cast<TAdataHeader&>(columns) = ReadAdataHeader(chunk, chunk.Data.size(), fileName);
     const std::size_t count = chunk.Data.size() / fw::WordSize;
     const char* words = chunk.Data.data();
     // The words in two halves, placed at once on two threads when there are many: each

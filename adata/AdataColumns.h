@@ -54,6 +54,10 @@ struct TAdataChannelColumns : TAdataHeader {
     std::size_t Size() const { return Codes.size(); }
 };
 
+// The checks of the readers below before the words, for a chunk whose data are dataSize bytes
+// (loaded or not), and the header's entries.
+TAdataHeader ReadAdataHeader(const diffchunks::TDIFFChunk& chunk, std::uint64_t dataSize, std::string_view fileName);
+
 // Takes the chunk's words apart in one pass. EAdataError naming fileName when the chunk is
 // not tagged "ADATA", its data are not whole 4-byte words, or its "ScanCt" entry is missing
 // or is not "$" and 1 to 8 hexadecimal digits.

@@ -168,29 +168,15 @@ constexpr std::size_t PartsAhead = 2;
     }
 }
 
-// The part loaded and read into columns by read, which must still be the file its recording
-// found: the version it had then, before and after its bytes are read.
+// The part loaded and read into columns by read.
 template <class Columns>
 Columns LoadPart(const TRecording& recording, std::size_t index,
                  Columns (*read)(const diffchunks::TDIFFChunk&, std::string_view))
 {
-    const std::string& fileName = recording.PartFileNames[index];
-    const std::optional<fw::TFileVersion>& found = recording.PartVersions[index];
-    try {
-        fw::TFileStream file(fileName, fw::TFileMode::OpenReadShareDenyNone);
-        const auto unchanged = [&] {
-            if (found && file.Version() != found)
-                throw EAdataError(fileName + " changed while its recording was read");
-        };
-        unchanged();
-        const auto chunk = diffchunks::TDIFFChunk::CreateFromStream(file);
-        unchanged();
-        return read(*chunk, fileName);
-    } catch (...) {
-        if (recording.PartFileNames.size() == 1)
-            throw;
-        RethrowNamingPart(fileName);
-    }
+    std::unique_ptr<diffchunks::TDIFFChunk> chunk;
+    ReadPartFile(recording, index,
+                 [&](fw::TFileStream& file) { chunk = diffchunks::TDIFFChunk::CreateFromStream(file); });
+    return read(*chunk, recording.PartFileNames[index]);
 }
 
 template <class Columns>
@@ -276,6 +262,26 @@ std::vector<fw::TFileIdentity> PartIdentities(const TRecording& recording)
         if (version)
             identities.push_back(version->Identity);
     return identities;
+}
+
+void ReadPartFile(const TRecording& recording, std::size_t index, const std::function<void(fw::TFileStream&)>& read)
+{
+    const std::string& fileName = recording.PartFileNames[index];
+    const std::optional<fw::TFileVersion>& found = recording.PartVersions[index];
+    try {
+        fw::TFileStream file(fileName, fw::TFileMode::OpenReadShareDenyNone);
+        const auto unchanged = [&] {
+            if (found && file.Version() != found)
+                throw EAdataError(fileName + " changed while its recording was read");
+        };
+        unchanged();
+        read(file);
+        unchanged();
+    } catch (...) {
+        if (recording.PartFileNames.size() == 1)
+            throw;
+        RethrowNamingPart(fileName);
+    }
 }
 
 void ReadRecordingColumns(const TRecording& recording,

@@ -17,6 +17,7 @@
 #include "adata/AdataColumns.h"
 #include "adata/AdataFormat.h"
 #include "framework/FileIdentity.h"
+#include "framework/Streams.h"
 
 namespace adata {
 
@@ -60,6 +61,12 @@ struct TRecordingPart {
     // the parts before it.
     std::array<std::uint64_t, ChannelCount> FirstSampleNumbers{};
 };
+
+// Opens the part anew and hands it to read while it is the file its recording found: its
+// version then is checked before and after read. EAdataError when it is not (another file at
+// its name, or written to since); in a recording of several parts, the streams' and the
+// chunk reader's errors name the part.
+void ReadPartFile(const TRecording& recording, std::size_t index, const std::function<void(fw::TFileStream&)>& read);
 
 // Loads the parts one after another, the next ones while onPart works on the one before, and
 // hands each to onPart, in order, with its place. Failures as LoadAdataColumns, and

@@ -66,9 +66,14 @@ public:
     // Loads the chunk up to where its data begin (tag, header entries, children), with the
     // checks of LoadFromStream, which fail alike, and leaves Data empty without reading it:
     // SaveHeadToString's counterpart, for telling what a file holds without loading its data.
-    // The stream is set back to where the chunk begins.
+    // The stream is set back to where the chunk begins. LoadHeadFromStream gives where the
+    // data lie, so that a reader may take them from the stream in pieces.
     void LoadHeadFromFile(const std::string& fileName);
-    void LoadHeadFromStream(fw::TStream& stream);
+    struct TDataPlace {
+        std::uint64_t Position = 0;  // from the chunk's first byte
+        std::uint64_t Size = 0;
+    };
+    TDataPlace LoadHeadFromStream(fw::TStream& stream);
     // The same for a stream that only goes forward (standard input): the data is read past in
     // pieces without being kept, and its size given. It succeeds and fails as LoadFromString
     // over the bytes the stream has left would; the stream is left after the chunk, or at its

@@ -323,12 +323,15 @@ void TDIFFChunk::LoadFromFile(const std::string& fileName)
     LoadFromStream(file);
 }
 
-void TDIFFChunk::LoadHeadFromStream(fw::TStream& stream)
+TDIFFChunk::TDataPlace TDIFFChunk::LoadHeadFromStream(fw::TStream& stream)
 {
     const std::int64_t start = stream.Position();
     std::optional<std::string> head;
+    std::size_t chunkSize = 0;
     try {
         head = ReadChunkHead(stream, start);
+        stream.SetPosition(start);
+        chunkSize = ClaimedChunkSize(stream, start);
     } catch (...) {
         stream.SetPosition(start);
         throw;
@@ -336,11 +339,13 @@ void TDIFFChunk::LoadHeadFromStream(fw::TStream& stream)
     stream.SetPosition(start);
     if (head) {
         LoadFromString(*head);
-    } else {
-        LoadFromStream(stream);  // refuses it in its own words
-        stream.SetPosition(start);
-        Data.clear();
+        return {head->size(), chunkSize - head->size()};
     }
+    LoadFromStream(stream);  // refuses it in its own words
+    stream.SetPosition(start);
+    const TDataPlace place{chunkSize - Data.size(), Data.size()};
+    Data.clear();
+    return place;
 }
 
 std::uint64_t TDIFFChunk::LoadHeadPassingData(fw::TStream& stream)

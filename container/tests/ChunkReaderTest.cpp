@@ -129,13 +129,17 @@ TEST(LoadHeadFromStreamTest, LoadsAllButTheDataAndRefusesWhatTheWholeLoadRefuses
     tree->Data = std::string(100000, 'd');
     for (const std::string& bytes : {testing::AdataChunk, testing::GroupChunk, tree->SaveToString()}) {
         const auto whole = TDIFFChunk::CreateFromString(bytes);
+        const std::string data = whole->Data;
         whole->Data.clear();
-        fw::TStringStream stream(bytes);
+        // Bytes after the chunk are none of its data.
+        fw::TStringStream stream(bytes + "after");
         const auto head = TDIFFChunk::New();
         head->Data = "replaced";
-        head->LoadHeadFromStream(stream);
+        const TDIFFChunk::TDataPlace place = head->LoadHeadFromStream(stream);
         EXPECT_EQ(head->SaveToString(), whole->SaveToString());
         EXPECT_EQ(stream.Position(), 0);
+        EXPECT_EQ(bytes.substr(place.Position, place.Size), data);
+        EXPECT_EQ(place.Position + place.Size, bytes.size());
     }
 }
 
