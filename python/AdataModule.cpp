@@ -10,6 +10,7 @@
 #include <string>
 
 #include "adata/AdataColumns.h"
+#include "adata/AdataRecordingReads.h"
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/SourceDevice.h"
 #include "python/PythonErrors.h"
@@ -73,25 +74,99 @@ py::dict ReadColumns(const py::object& path)
     return read;
 }
 
+// Called between pieces of a long read, which runs without the interpreter's lock: a signal
+// (Ctrl-C) raises as its handler does, and ends the read.
+void RaiseOnSignal()
+{
+    py::gil_scoped_acquire locked;
+    if (PyErr_CheckSignals() != 0)
+        throw py::error_already_set();
+}
+
+// The rows' columns as read_columns gives them.
+void PutRowColumns(py::dict& read, TRowColumns&& columns)
+{
+    read["code"] = ColumnArray<std::int16_t>(std::move(columns.Samples));
+    read["range"] = ColumnArray<std::uint8_t>(std::move(columns.RangeCodes));
+    read["channel"] = ColumnArray<std::uint8_t>(std::move(columns.Channels));
+    read["sample_number"] = ColumnArray<std::int64_t>(std::move(columns.SampleNumbers));
+}
+
+py::object WarningText(const std::optional<std::string>& warning)
+{
+    return warning ? py::object(MessageText(*warning)) : py::object(py::none());
+}
+
 py::dict ReadRecordingColumns(const py::object& path)
 {
     const std::string fileName = FileNameBytes(path);
     TRecordingColumns columns = [&] {
         py::gil_scoped_release unlocked;
-        return ReadRecording(fileName);
+        return ReadRecording(fileName, RaiseOnSignal);
     }();
     py::list parts;
     for (const auto& [partFileName, firstRow] : columns.Parts)
         parts.append(py::make_tuple(py::bytes(partFileName), firstRow));
     py::dict read;
-    read["code"] = ColumnArray<std::int16_t>(std::move(columns.Samples));
-    read["range"] = ColumnArray<std::uint8_t>(std::move(columns.RangeCodes));
-    read["channel"] = ColumnArray<std::uint8_t>(std::move(columns.Channels));
-    read["sample_number"] = ColumnArray<std::int64_t>(std::move(columns.SampleNumbers));
     read["range_texts"] = RangeTextsByCode(columns.RangeTexts);
     read["scan_count"] = columns.ScanCount;
     read["parts"] = parts;
-    read["warning"] = columns.Warning ? py::object(MessageText(*columns.Warning)) : py::object(py::none());
+    read["warning"] = WarningText(columns.Warning);
+    PutRowColumns(read, std::move(columns));
+    return read;
+}
+
+adata::TIndexedRecording OpenRecordingIndex(const py::object& path)
+{
+    const std::string fileName = FileNameBytes(path);
+    py::gil_scoped_release unlocked;
+    return adata::IndexRecording(fileName, RaiseOnSignal);
+}
+
+py::list PartsOf(const adata::TIndexedRecording& recording)
+{
+    py::list parts;
+    std::uint64_t firstRow = 0;
+    for (std::size_t part = 0; part < recording.Parts.size(); ++part) {
+        parts.append(py::make_tuple(py::bytes(recording.Recording.PartFileNames[part]), firstRow));
+        firstRow += recording.Parts[part].Layout.WordCount;
+    }
+    return parts;
+}
+
+std::uint64_t ScanCountOf(const adata::TIndexedRecording& recording)
+{
+    std::uint64_t scans = 0;
+    for (const adata::TPartIndex& part : recording.Parts)
+        scans += part.Layout.Header.ScanCount;
+    return scans;
+}
+
+py::tuple ReadChannel(const adata::TIndexedRecording& recording, std::uint8_t channel, std::uint64_t first,
+                      std::uint64_t last)
+{
+    last = std::min(last, recording.ChannelLength(channel));
+    first = std::min(first, last);
+    fw::TLargeVector<std::int16_t> codes(last - first);
+    fw::TLargeVector<std::uint8_t> rangeCodes(last - first);
+    {
+        py::gil_scoped_release unlocked;
+        adata::ReadChannelSamples(recording, channel, first, last, codes.data(), rangeCodes.data(), RaiseOnSignal);
+    }
+    return py::make_tuple(ColumnArray<std::int16_t>(std::move(codes)),
+                          ColumnArray<std::uint8_t>(std::move(rangeCodes)));
+}
+
+py::dict ReadRows(const adata::TIndexedRecording& recording, std::uint64_t first, std::uint64_t last)
+{
+    last = std::min(last, recording.RowCount());
+    first = std::min(first, last);
+    TRowColumns columns = [&] {
+        py::gil_scoped_release unlocked;
+        return ReadRecordingRows(recording, first, last, RaiseOnSignal);
+    }();
+    py::dict read;
+    PutRowColumns(read, std::move(columns));
     return read;
 }
 
@@ -106,6 +181,34 @@ void DefineAdataModule(py::module_ module)
                "The columns of the recording the ADATA file belongs to, its parts joined, as read_columns "
                "gives them, with the parts' file names (bytes) and first rows, and the warning text when a "
                "later file ends the recording (None otherwise); diffchunks.adata.read_recording wraps them.");
+
+    py::class_<adata::TIndexedRecording>(module, "IndexedRecording",
+                                         "A recording and its index; diffchunks.adata.Recording wraps it.")
+        .def_property_readonly("parts", &PartsOf, "Each part's file name (bytes) and first row.")
+        .def_property_readonly(
+            "range_texts",
+            [](const adata::TIndexedRecording& recording) {
+                return RangeTextsByCode(recording.Parts.front().Layout.Header.RangeTexts);
+            },
+            "The first part's range texts by code.")
+        .def_property_readonly("scan_count", &ScanCountOf, "The parts' scan counts added up.")
+        .def_property_readonly(
+            "warning",
+            [](const adata::TIndexedRecording& recording) { return WarningText(recording.Recording.Warning); },
+            "Why the recording ends before a later file, or None.")
+        .def_property_readonly("row_count", &adata::TIndexedRecording::RowCount, "The samples of all parts.")
+        .def("channels", &adata::TIndexedRecording::Channels, "The channels present, in increasing order.")
+        .def("channel_length", &adata::TIndexedRecording::ChannelLength, py::arg("channel"),
+             "The channel's samples in all parts.")
+        .def("read_channel", &ReadChannel, py::arg("channel"), py::arg("first"), py::arg("last"),
+             "The codes and range codes of the channel's samples first to last (exclusive, clipped to its length), "
+             "as two new arrays, read from the parts that hold them.")
+        .def("read_rows", &ReadRows, py::arg("first"), py::arg("last"),
+             "The columns of rows first to last (exclusive, clipped to the row count), as read_recording_columns "
+             "gives them.");
+    module.def("open_recording_index", &OpenRecordingIndex, py::arg("path"),
+               "The recording the ADATA file belongs to, with each part's index, made in one pass over its words; "
+               "diffchunks.adata.open_recording wraps it.");
 
     py::class_<rawlog::TConversionSummary>(module, "ConversionSummary", "What a conversion did.")
         .def_readonly("words_converted", &rawlog::TConversionSummary::WordsConverted,
@@ -126,11 +229,7 @@ void DefineAdataModule(py::module_ module)
             rawlog::TConversionOptions options;
             options.Split = split;
             // Ctrl-C is seen between blocks, and ends the conversion as a failure does.
-            options.BetweenBlocks = [] {
-                py::gil_scoped_acquire locked;
-                if (PyErr_CheckSignals() != 0)
-                    throw py::error_already_set();
-            };
+            options.BetweenBlocks = RaiseOnSignal;
             const std::string sourceName = FileNameBytes(source);
             const std::string outputName = FileNameBytes(output);
             const rawlog::TSourceDevice kind = DeviceNamed(device);

@@ -7,8 +7,16 @@ and the raw log conversion.
     first = samples.channel(0)          # the codes of channel 0, in order
     whole = adata.read_recording("run1.2.adata")   # run1.adata, run1.2.adata, ... joined
     table = whole.to_dataframe()        # needs pandas (python3-pandas)
+    lazy = adata.open_recording("run1.adata")      # only an index in memory
+    codes, ranges = lazy.channel(0)[1000:2000]     # read from the parts that hold them
+
+What each costs in memory: read_recording holds the arrays it gives (12 bytes a sample) and a
+1 MiB piece of a file at a time; read of one file holds its words too while it reads them;
+open_recording holds its index (4 bytes per channel present for every 65,536 words of a part,
+0.025 % of the files for 16 channels), and each read from it what it gives and a 1 MiB piece.
 """
 
+import operator
 import os
 import warnings
 from typing import NamedTuple, Union
@@ -18,7 +26,8 @@ from diffchunks._core import adata as _native
 convert = _native.convert
 ConversionSummary = _native.ConversionSummary
 
-__all__ = ["read", "read_recording", "Samples", "Part", "convert", "ConversionSummary"]
+__all__ = ["read", "read_recording", "open_recording", "Samples", "Part", "Recording", "RecordingChannel",
+           "ChannelSlice", "convert", "ConversionSummary"]
 
 
 class Part(NamedTuple):
@@ -90,15 +99,21 @@ class Samples:
         held twice: until pandas copies a column, the frame and the Samples share its memory.
         ImportError when pandas (Debian's python3-pandas) is not installed.
         """
-        try:
-            import pandas
-        except ImportError as missing:
-            raise ImportError("Samples.to_dataframe needs pandas: install python3-pandas (apt-get install "
-                              "python3-pandas)", name="pandas") from missing
         import numpy
 
-        return pandas.DataFrame({"sample_number": self.sample_number, "channel": self.channel.view(numpy.ndarray),
-                                 "range": self.range, "code": self.code}, copy=False)
+        return _frame("Samples.to_dataframe", self.sample_number, self.channel.view(numpy.ndarray), self.range,
+                      self.code, None)
+
+
+def _frame(caller, sample_number, channel, range_code, code, index):
+    """The viewer's CSV columns as a DataFrame over the arrays, not copied."""
+    try:
+        import pandas
+    except ImportError as missing:
+        raise ImportError(f"{caller} needs pandas: install python3-pandas (apt-get install python3-pandas)",
+                          name="pandas") from missing
+    return pandas.DataFrame({"sample_number": sample_number, "channel": channel, "range": range_code, "code": code},
+                            index=index, copy=False)
 
 
 def _as_given(path, name):
@@ -112,6 +127,9 @@ def read(path):
 
     FormatError when the file is not a DIFF chunk the reader accepts, or not an ADATA chunk
     (with the viewer's message); OSError when it cannot be opened or read.
+
+    Memory: the file's words (4 bytes a sample) while it reads them, and the arrays it gives
+    (12 bytes a sample).
     """
     columns = _native.read_columns(path)
     return Samples(columns, [Part(os.fspath(path), 0)])
@@ -125,8 +143,145 @@ def read_recording(path):
     The parts follow up to the first missing number. A later file that does not fit (not an ADATA
     file, or header entries unlike the first file's, as another device's ranges) ends the
     recording before it, with a UserWarning that names it. Failures as read, naming the file.
+
+    Memory: the arrays it gives (12 bytes a sample: code, range, channel, and the int64
+    sample_number) and a 1 MiB piece of a file at a time, nothing more; the arrays are made at
+    their full size from the files' heads and filled as the files are read. A signal (Ctrl-C)
+    ends the read within a piece (KeyboardInterrupt). open_recording reads parts of it instead.
     """
     columns = _native.read_recording_columns(path)
     if columns["warning"] is not None:
         warnings.warn(columns["warning"], UserWarning, stacklevel=2)
     return Samples(columns, [Part(_as_given(path, name), first) for name, first in columns["parts"]])
+
+
+class ChannelSlice(NamedTuple):
+    """Samples of one channel, in order: their codes (int16) and range codes (uint8)."""
+
+    code: "numpy.ndarray"
+    range: "numpy.ndarray"
+
+
+def _span(key, length):
+    """The indexes a slice names of a sequence of length, as a range (numpy's and list's rules:
+    negative from the end, clipped to the sequence, any step but 0)."""
+    return range(*key.indices(length))
+
+
+class RecordingChannel:
+    """The samples of one channel of an open Recording, read only when asked for. len() is the
+    channel's sample count (0 for a channel not present); indexes are its sample numbers.
+
+    channel[a:b] gives a ChannelSlice of samples a to b, read only from the parts that hold them
+    and in each from the index mark before the first; the slice follows numpy's and list's rules
+    (negative from the end, clipped to the length, so an empty slice past the end; a step reads
+    the span between its ends and keeps every step-th). Memory: the slice given and a 1 MiB
+    piece of a file. channel[i] gives (code, range) of sample i, IndexError past either end.
+    chunks(size) yields the channel's samples as ChannelSlices of size samples (the last
+    shorter), each read when it is asked for.
+    """
+
+    def __init__(self, native, number):
+        self._native = native
+        self.number = number
+        self._length = native.channel_length(number)
+
+    def __len__(self):
+        return self._length
+
+    def _read(self, first, last):
+        return ChannelSlice(*self._native.read_channel(self.number, first, last))
+
+    def __getitem__(self, key):
+        if isinstance(key, slice):
+            span = _span(key, self._length)
+            if len(span) == 0:
+                return self._read(0, 0)
+            low = min(span[0], span[-1])
+            read = self._read(low, max(span[0], span[-1]) + 1)
+            if span.step == 1:
+                return read
+            return ChannelSlice(read.code[span[0] - low::span.step], read.range[span[0] - low::span.step])
+        index = operator.index(key)
+        if not -self._length <= index < self._length:
+            raise IndexError(f"sample {index} of channel {self.number}, which has {self._length}")
+        read = self._read(index % self._length, index % self._length + 1)
+        return int(read.code[0]), int(read.range[0])
+
+    def chunks(self, size, start=None, stop=None):
+        """The samples start to stop (slice rules) in ChannelSlices of size samples, each read
+        as the iteration reaches it."""
+        if operator.index(size) < 1:
+            raise ValueError(f"chunk size {size}: at least 1")
+        span = _span(slice(start, stop), self._length)
+        for first in range(span.start, span.stop, size):
+            yield self._read(first, min(first + size, span.stop))
+
+    def __repr__(self):
+        return f"<RecordingChannel {self.number}: {self._length} samples>"
+
+
+class Recording:
+    """A recording opened by open_recording: its index in memory, its samples read from the
+    parts when asked for. len() is its sample count in all parts (its rows, in file order).
+
+    parts, range_texts and scan_count as Samples has them. channels() lists the channel numbers
+    present; channel(n) gives a RecordingChannel; to_dataframe(start, stop) the rows start to
+    stop. Each read checks that the parts are still the files that were opened: one that was
+    replaced or written to since raises FormatError ("NAME changed while its recording was
+    read"), as read_recording does; other failures as read_recording's.
+    """
+
+    def __init__(self, native, parts):
+        self._native = native
+        self.parts = parts
+        self.range_texts = native.range_texts
+        self.scan_count = native.scan_count
+
+    def __len__(self):
+        return self._native.row_count
+
+    def channels(self):
+        """The channel numbers present in any part, in increasing order."""
+        return list(self._native.channels())
+
+    def channel(self, number):
+        """The samples of channel number (0 to 255), as a RecordingChannel; nothing is read yet."""
+        number = operator.index(number)
+        if not 0 <= number <= 255:
+            raise ValueError(f"channel {number}: the channel numbers are 0 to 255")
+        return RecordingChannel(self._native, number)
+
+    def to_dataframe(self, start=None, stop=None):
+        """The rows start to stop (slice rules, clipped to len()) as a pandas DataFrame with the
+        columns of Samples.to_dataframe and the rows' numbers in the recording as its index:
+        read_recording(path).to_dataframe().iloc[start:stop], with only those rows read. Memory:
+        12 bytes a row given (not copied into the frame) and a 1 MiB piece of a file.
+        ImportError when pandas is not installed.
+        """
+        span = _span(slice(start, stop), len(self))
+        columns = self._native.read_rows(span.start, max(span.start, span.stop))
+        import pandas
+
+        return _frame("Recording.to_dataframe", columns["sample_number"], columns["channel"], columns["range"],
+                      columns["code"], pandas.RangeIndex(span.start, span.start + len(columns["code"])))
+
+    def __repr__(self):
+        return f"<Recording of {len(self.parts)} parts, {len(self)} samples>"
+
+
+def open_recording(path):
+    """The recording the ADATA file at path belongs to, as read_recording finds it (the same
+    parts, the same UserWarning when a later file ends it, the same failures), opened lazily:
+    as a Recording whose samples are read only when asked for.
+
+    Opening reads every part once, a 1 MiB piece at a time, to make its index: each channel's
+    sample count, and every 65,536 words each channel's count so far (4 bytes per channel
+    present for each 256 KiB of a part). The index is all it keeps in memory. A signal
+    (Ctrl-C) ends the opening, or any read from the Recording, within a piece
+    (KeyboardInterrupt).
+    """
+    native = _native.open_recording_index(path)
+    if native.warning is not None:
+        warnings.warn(native.warning, UserWarning, stacklevel=2)
+    return Recording(native, [Part(_as_given(path, name), first) for name, first in native.parts])

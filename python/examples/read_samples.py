@@ -1,5 +1,5 @@
 # The README's example: the samples of a converted log, and of a log converted with --split, as
-# numpy arrays and a pandas table. After `make demo`, from the top of the clone, whose build/ it
+# numpy arrays and a pandas table, whole or a slice at a time. After `make demo`, from the top of the clone, whose build/ it
 # reads. It stands apart from the package's sources, as Python looks first in a script's own
 # folder, where python/diffchunks would hide the built module.
 #   PYTHONPATH=build/python /usr/bin/python3 python/examples/read_samples.py
@@ -14,5 +14,11 @@ print(channel0[:8])
 recording = adata.read_recording("build/samples/tamsin16-long.2.adata")
 for part in recording.parts:
     print(part.file_name, part.first_sample)
+
+# The same recording opened lazily: an index in memory, and only the part that holds a slice read
+lazy = adata.open_recording("build/samples/tamsin16-long.2.adata")
+codes, ranges = lazy.channel(3)[-5:]  # the last five samples of channel 3
+print(len(lazy.channel(3)), codes, ranges)
+
 table = recording.to_dataframe()  # the viewer's CSV columns, with pandas
 print(table.tail(3))

@@ -16,7 +16,7 @@ import pytest
 
 from diffchunks import Chunk, FormatError, adata
 
-from conftest import program
+from conftest import SCANS_OF_16_3_7, SPLIT_LOG_WORDS, program, tamsin16_words, tie_as_a_part
 
 LOGS = [("kestrel-8ch.bin", "kestrel"), ("tamsin8.bin", "TAMSIN-8"), ("tamsin16-lowbank.bin", "Tamsin-16")]
 
@@ -132,6 +132,9 @@ def test_the_readme_example_runs(samples, split_recording, tmp_path, capsys):
     printed = capsys.readouterr().out.split("\n")
     assert printed[0] == str(adata.read(path).scan_count)
     assert f"{first} 0" in printed and f"{second} {len(adata.read(first))}" in printed
+    whole = adata.read_recording(second)
+    channel3 = whole.channel.view(numpy.ndarray) == 3
+    assert f"{numpy.count_nonzero(channel3)} {whole.code[channel3][-5:]} {whole.range[channel3][-5:]}" in printed
     assert printed[-5].split() == ["sample_number", "channel", "range", "code"]
 
 
@@ -158,53 +161,6 @@ def test_a_nul_in_a_path_is_refused_as_open_refuses_it(samples, tmp_path, call):
         call(good, log, out)
     assert (type(ours.value), str(ours.value)) == (ValueError, str(python.value)) == (ValueError, "embedded null byte")
     assert [path.name for path in tmp_path.iterdir()] == ["good.adata"]
-
-
-def tamsin16_words(channels, count):
-    """count Tamsin-16 words whose channels repeat the list channels, with varying samples and
-    ranges; a channel from 8 up among them, so that the channels are read whole."""
-    index = numpy.arange(count, dtype=numpy.uint32)
-    channel = numpy.resize(numpy.asarray(channels, dtype=numpy.uint32), count)
-    return (index * 40503 & 0xFFFF) | ((index // 7 % 8) << 16) | (channel << 20)
-
-
-# A log of a few thousand scans more than one file holds, in scans of 16, 3 and 7 channels, so
-# that each channel's sample count differs from part to part.
-SPLIT_LOG_WORDS = 8_388_608 + 40_000
-SCANS_OF_16_3_7 = list(range(16)) + list(range(3)) + list(range(7))
-
-
-@pytest.fixture(scope="session")
-def split_recording(tmp_path_factory):
-    """The folder of long.bin converted with split into long.adata and long.2.adata."""
-    folder = tmp_path_factory.mktemp("split")
-    tamsin16_words(SCANS_OF_16_3_7, SPLIT_LOG_WORDS).astype("<u4").tofile(folder / "long.bin")
-    summary = adata.convert(folder / "long.bin", "Tamsin-16", folder / "long.adata", split=True)
-    assert summary.files_written == 2 and summary.words_converted == SPLIT_LOG_WORDS
-    return folder
-
-
-def tie_as_a_part(path, part, parts, split_id=b"0123456789ABCDEF0123456789ABCDEF"):
-    """Gives a file of its own the tie of part `part` of a split of `parts` parts, before its ScanCt."""
-    chunk = Chunk.load(path)
-    scan_count = chunk.header(b"ScanCt")
-    chunk.delete_header(b"ScanCt")
-    for name, value in [(b"SplitId", split_id), (b"SplitPart", str(part).encode()),
-                        (b"SplitFinal", b"1" if part == parts else b"0"), (b"ScanCt", scan_count)]:
-        chunk.add_header(name, value)
-    chunk.save(path)
-
-
-@pytest.fixture
-def three_files(tmp_path):
-    """A recording made by hand: three small Tamsin-16 logs converted to the names of a split's
-    parts and tied as its parts, each with other channels in other numbers."""
-    for part, (channels, count, name) in enumerate([(SCANS_OF_16_3_7, 1000, "rec"), ([9, 10, 11, 0], 301, "rec.2"),
-                                                    (range(16), 500, "rec.3")], start=1):
-        tamsin16_words(channels, count).astype("<u4").tofile(tmp_path / "log.bin")
-        adata.convert(tmp_path / "log.bin", "Tamsin-16", tmp_path / f"{name}.adata")
-        tie_as_a_part(tmp_path / f"{name}.adata", part, 3)
-    return tmp_path
 
 
 def joined_as_expected(paths):
