@@ -102,16 +102,18 @@ class Samples:
         import numpy
 
         return _frame("Samples.to_dataframe", self.sample_number, self.channel.view(numpy.ndarray), self.range,
-                      self.code, None)
+                      self.code)
 
 
-def _frame(caller, sample_number, channel, range_code, code, index):
-    """The viewer's CSV columns as a DataFrame over the arrays, not copied."""
+def _frame(caller, sample_number, channel, range_code, code, first_row=None):
+    """The viewer's CSV columns as a DataFrame over the arrays, not copied; its index counts the
+    rows from first_row where one is given."""
     try:
         import pandas
     except ImportError as missing:
         raise ImportError(f"{caller} needs pandas: install python3-pandas (apt-get install python3-pandas)",
                           name="pandas") from missing
+    index = None if first_row is None else pandas.RangeIndex(first_row, first_row + len(code))
     return pandas.DataFrame({"sample_number": sample_number, "channel": channel, "range": range_code, "code": code},
                             index=index, copy=False)
 
@@ -261,10 +263,8 @@ class Recording:
         """
         span = _span(slice(start, stop), len(self))
         columns = self._native.read_rows(span.start, max(span.start, span.stop))
-        import pandas
-
         return _frame("Recording.to_dataframe", columns["sample_number"], columns["channel"], columns["range"],
-                      columns["code"], pandas.RangeIndex(span.start, span.start + len(columns["code"])))
+                      columns["code"], span.start)
 
     def __repr__(self):
         return f"<Recording of {len(self.parts)} parts, {len(self)} samples>"

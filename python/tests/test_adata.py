@@ -267,3 +267,5 @@ def test_to_dataframe_without_pandas_names_the_package(samples, tmp_path, monkey
     monkeypatch.setitem(sys.modules, "pandas", None)  # import pandas then fails
     with pytest.raises(ImportError, match="install python3-pandas"):
         adata.read(path).to_dataframe()
+    with pytest.raises(ImportError, match="^Recording.to_dataframe needs pandas: install python3-pandas"):
+        adata.open_recording(path).to_dataframe(0, 10)
