@@ -39,8 +39,10 @@ def one_file(folder, words):
     return folder / "rec.adata"
 
 
-@pytest.fixture(params=list(RECORDINGS))
+@pytest.fixture(params=list(RECORDINGS) + ["a log split by the conversion"])
 def recording(request, tmp_path):
+    if request.param not in RECORDINGS:
+        return request.getfixturevalue("split_recording") / "long.2.adata"
     logs = RECORDINGS[request.param]
     return one_file(tmp_path, logs[0]) if len(logs) == 1 else tied_recording(tmp_path, "rec", logs)
 
