@@ -83,13 +83,22 @@ void RaiseOnSignal()
         throw py::error_already_set();
 }
 
-// The rows' columns as read_columns gives them.
-void PutRowColumns(py::dict& read, TRowColumns&& columns)
+// New arrays for rows rows of the columns read_columns gives, put in read; made, not filled,
+// so that their memory is first touched by the rows written to it.
+TRowPlaces PutRowArrays(py::dict& read, std::uint64_t rows)
 {
-    read["code"] = ColumnArray<std::int16_t>(std::move(columns.Samples));
-    read["range"] = ColumnArray<std::uint8_t>(std::move(columns.RangeCodes));
-    read["channel"] = ColumnArray<std::uint8_t>(std::move(columns.Channels));
-    read["sample_number"] = ColumnArray<std::int64_t>(std::move(columns.SampleNumbers));
+    const auto size = static_cast<py::ssize_t>(rows);
+    py::array_t<std::int16_t> code(size);
+    py::array_t<std::uint8_t> range(size);
+    py::array_t<std::uint8_t> channel(size);
+    py::array_t<std::int64_t> sampleNumber(size);
+    const TRowPlaces places{reinterpret_cast<std::uint16_t*>(code.mutable_data()), range.mutable_data(),
+                            channel.mutable_data(), sampleNumber.mutable_data()};
+    read["code"] = code;
+    read["range"] = range;
+    read["channel"] = channel;
+    read["sample_number"] = sampleNumber;
+    return places;
 }
 
 py::object WarningText(const std::optional<std::string>& warning)
@@ -100,19 +109,28 @@ py::object WarningText(const std::optional<std::string>& warning)
 py::dict ReadRecordingColumns(const py::object& path)
 {
     const std::string fileName = FileNameBytes(path);
-    TRecordingColumns columns = [&] {
+    const TRecordingLayout recording = [&] {
         py::gil_scoped_release unlocked;
-        return ReadRecording(fileName, RaiseOnSignal);
+        return FindRecordingLayout(fileName);
     }();
     py::list parts;
-    for (const auto& [partFileName, firstRow] : columns.Parts)
-        parts.append(py::make_tuple(py::bytes(partFileName), firstRow));
+    std::uint64_t firstRow = 0;
+    std::uint64_t scanCount = 0;
+    for (std::size_t part = 0; part < recording.Parts.size(); ++part) {
+        parts.append(py::make_tuple(py::bytes(recording.Recording.PartFileNames[part]), firstRow));
+        firstRow += recording.Parts[part].WordCount;
+        scanCount += recording.Parts[part].Header.ScanCount;
+    }
     py::dict read;
-    read["range_texts"] = RangeTextsByCode(columns.RangeTexts);
-    read["scan_count"] = columns.ScanCount;
+    read["range_texts"] = RangeTextsByCode(recording.Parts.front().Header.RangeTexts);
+    read["scan_count"] = scanCount;
     read["parts"] = parts;
-    read["warning"] = WarningText(columns.Warning);
-    PutRowColumns(read, std::move(columns));
+    read["warning"] = WarningText(recording.Recording.Warning);
+    const TRowPlaces places = PutRowArrays(read, recording.RowCount());
+    {
+        py::gil_scoped_release unlocked;
+        ReadRecordingRows(recording, places, RaiseOnSignal);
+    }
     return read;
 }
 
@@ -147,26 +165,27 @@ py::tuple ReadChannel(const adata::TIndexedRecording& recording, std::uint8_t ch
 {
     last = std::min(last, recording.ChannelLength(channel));
     first = std::min(first, last);
-    fw::TLargeVector<std::int16_t> codes(last - first);
-    fw::TLargeVector<std::uint8_t> rangeCodes(last - first);
+    py::array_t<std::int16_t> codes(static_cast<py::ssize_t>(last - first));
+    py::array_t<std::uint8_t> rangeCodes(static_cast<py::ssize_t>(last - first));
+    std::int16_t* const codesAt = codes.mutable_data();
+    std::uint8_t* const rangeCodesAt = rangeCodes.mutable_data();
     {
         py::gil_scoped_release unlocked;
-        adata::ReadChannelSamples(recording, channel, first, last, codes.data(), rangeCodes.data(), RaiseOnSignal);
+        adata::ReadChannelSamples(recording, channel, first, last, codesAt, rangeCodesAt, RaiseOnSignal);
     }
-    return py::make_tuple(ColumnArray<std::int16_t>(std::move(codes)),
-                          ColumnArray<std::uint8_t>(std::move(rangeCodes)));
+    return py::make_tuple(codes, rangeCodes);
 }
 
 py::dict ReadRows(const adata::TIndexedRecording& recording, std::uint64_t first, std::uint64_t last)
 {
     last = std::min(last, recording.RowCount());
     first = std::min(first, last);
-    TRowColumns columns = [&] {
-        py::gil_scoped_release unlocked;
-        return ReadRecordingRows(recording, first, last, RaiseOnSignal);
-    }();
     py::dict read;
-    PutRowColumns(read, std::move(columns));
+    const TRowPlaces places = PutRowArrays(read, last - first);
+    if (first < last) {
+        py::gil_scoped_release unlocked;
+        ReadRecordingRows(recording, first, last, places, RaiseOnSignal);
+    }
     return read;
 }
 
