@@ -5,6 +5,7 @@
 
 #include "adata/AdataColumns.h"
 #include "container/DIFFChunk.h"
+#include "framework/LargeVector.h"
 #include "framework/LittleEndian.h"
 
 namespace adata {
@@ -31,7 +32,9 @@ void ReadWords(fw::TFileStream& file, const TPartLayout& layout, std::uint64_t f
 {
     if (first >= last)
         return;
-    std::vector<char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(last - first, PieceWords)) * fw::WordSize);
+    // Aligned, as every buffer a read lands in (LargeVector.h).
+    fw::TLargeVector<char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(last - first, PieceWords))
+                                 * fw::WordSize);
     file.SetPosition(static_cast<std::int64_t>(layout.DataPosition + first * fw::WordSize));
     for (std::uint64_t word = first; word < last;) {
         if (betweenPieces)
