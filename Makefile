@@ -15,10 +15,12 @@ build:
 	cmake --preset release
 	cmake --build --preset release
 
-# The Debian packages are built and checked by lintian once, as one of the tests.
+# The C++ files' format and the bash scripts (shellcheck) first. The Debian packages are
+# built and checked by lintian once, as one of the tests.
 unit-tests:
 	@scripts/bootstrap test
 	scripts/check-format
+	scripts/check-shell
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan

@@ -1,5 +1,6 @@
-# Sourced by the scripts that build for Windows what Debian has for Linux only
-# (scripts/qt-windows, scripts/hdf5-windows), from Debian's own source packages.
+# Sourced by scripts/windows-toolkit.bash, the skeleton of the scripts that build for Windows
+# what Debian has for Linux only (scripts/qt-windows, scripts/hdf5-windows), from Debian's own
+# source packages.
 #
 #   fetch_debian_source FOLDER LOG PACKAGE VERSION
 #       unpacks the source package PACKAGE of VERSION, with Debian's patches applied, into a

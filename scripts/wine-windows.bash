@@ -1,5 +1,6 @@
 # Sourced by the scripts that drive the Windows windows under wine on a virtual X server
-# (scripts/test-windows-walk, scripts/screenshots-windows). Sets root to the clone.
+# (scripts/test-windows-walk, scripts/screenshots-windows, scripts/test-windows-installer),
+# with scripts/windows-build.bash, which sets root to the clone.
 #
 #   enter_x_server TARGET... -- "$@"   builds the three windows for Windows and the Linux
 #                                      TARGETs (release preset), then runs the calling script
@@ -8,7 +9,9 @@
 #   start WORK PROGRAM ARGUMENT...     a Windows program in folder WORK, in the background
 #   stop                               ends it
 #   window TITLE-PATTERN               the id of the visible window whose title matches
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+#   focused_window TITLE-PATTERN       the same, given the keyboard focus
+# shellcheck source=scripts/windows-build.bash
+. "$(dirname "${BASH_SOURCE[0]}")/windows-build.bash"
 
 enter_x_server() {
   local targets=()
@@ -20,13 +23,9 @@ enter_x_server() {
   if [ "${1:-}" = --inside-x ]; then
     return 0
   fi
-  local qt hdf5
-  qt=$("$root/scripts/qt-windows")
-  hdf5=$("$root/scripts/hdf5-windows")
-  (cd "$root" && cmake --preset windows -DCMAKE_PREFIX_PATH="$qt" -DHDF5_WINDOWS_PREFIX="$hdf5" >/dev/null)
-  (cd "$root" && cmake --build --preset windows -j2 --target ambrel sorvane adataview)
-  (cd "$root" && cmake --preset release >/dev/null)
-  (cd "$root" && cmake --build --preset release -j2 --target "${targets[@]}")
+  configure_windows
+  build_windows ambrel sorvane adataview
+  build_release "${targets[@]}"
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside-x
 }
 
@@ -71,4 +70,11 @@ stop() {
 
 window() {
   timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+}
+
+focused_window() {
+  local id
+  id=$(window "$1")
+  xdotool windowfocus --sync "$id" || return 1
+  echo "$id"
 }
