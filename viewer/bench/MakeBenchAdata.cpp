@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "adata/AdataRecording.h"
+#include "adata/AdataSplit.h"
 #include "framework/ErrorText.h"
 #include "framework/Streams.h"
 #include "viewer/bench/BenchAdata.h"
@@ -17,9 +20,12 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
+        const std::string splitId = adata::NewSplitId();
         for (unsigned part = 0; part < parts; ++part) {
             fw::TFileStream file(adata::PartFileName(argv[1], part + 1), fw::TFileMode::CreateExclusive);
-            adataview::bench::LargestAdataChunk(part)->SaveToStream(file);
+            const auto tie =
+                parts == 1 ? std::nullopt : std::optional<adata::TSplitTie>({splitId, part + 1, part + 1 == parts});
+            adataview::bench::LargestAdataChunk(part, tie)->SaveToStream(file);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-bench-adata: %s\n", fw::ExceptionMessage(error).c_str());
