@@ -18,4 +18,10 @@ namespace adataview {
 void WriteExportOutput(const std::string& outputName, const std::vector<fw::TFileIdentity>& inputs,
                        const std::function<void(fw::TStream& output)>& write);
 
+// As WriteExportOutput, for a write that goes back over what it wrote, and reads it: for "-"
+// it writes into a file of the system's temporary folder that has no name (or one removed
+// with it, as the replacing's own temporaries), copied to standard output once write returns.
+void WriteSeekableExportOutput(const std::string& outputName, const std::vector<fw::TFileIdentity>& inputs,
+                               const std::function<void(fw::TStream& output)>& write);
+
 }  // namespace adataview

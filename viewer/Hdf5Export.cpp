@@ -12,7 +12,6 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -23,8 +22,9 @@
 #include "container/DIFFChunk.h"
 #include "framework/Exception.h"
 #include "framework/FileNames.h"
-#include "framework/Platform.h"
 #include "viewer/ExportOutput.h"
+#include "viewer/Hdf5Errors.h"
+#include "viewer/Hdf5StreamFile.h"
 
 namespace adataview {
 
@@ -34,75 +34,14 @@ constexpr hsize_t ChunkElements = hsize_t{1} << 16;
 // Level 1: the codes compress about as well as at higher levels, at a fraction of the time.
 // The chunks are deflated here, on two threads, and written as they are (TChunkWriter).
 constexpr unsigned DeflateLevel = 1;
-// The file grows in memory by this much at a time.
-constexpr std::size_t ImageIncrement = std::size_t{64} << 20;
+
+using hdf5::Checked;
 
 // What went wrong outside the HDF5 library (zlib's deflate).
 [[noreturn]] void Fail(const char* what)
 {
     throw fw::Exception("Cannot write the HDF5 file: " + std::string(what) + " failed");
 }
-
-// What the library says of its call that just failed, from its stack of errors: the call's own
-// description, then the innermost one, which names the cause ("unable to create attribute:
-// object header message is too large"); empty when the stack holds none.
-std::string LibraryErrorText()
-{
-    std::vector<std::string> descriptions;  // the call's first
-    H5Ewalk2(
-        H5E_DEFAULT, H5E_WALK_DOWNWARD,
-        [](unsigned, const H5E_error2_t* error, void* found) -> herr_t {
-            if (error->desc != nullptr && *error->desc != '\0')
-                static_cast<std::vector<std::string>*>(found)->emplace_back(error->desc);
-            return 0;
-        },
-        &descriptions);
-    if (descriptions.empty())
-        return {};
-    if (descriptions.size() == 1)
-        return descriptions.front();
-    return descriptions.front() + ": " + descriptions.back();
-}
-
-// A call of the library that failed, with the library's own words for why after it.
-[[noreturn]] void FailCall(const char* call)
-{
-    const std::string why = LibraryErrorText();
-    throw fw::Exception("Cannot write the HDF5 file: " + std::string(call) + " failed"
-                        + (why.empty() ? "" : ": " + why));
-}
-
-hid_t Checked(hid_t id, const char* call)
-{
-    if (id < 0)
-        FailCall(call);
-    return id;
-}
-
-void Checked(herr_t status, const char* call, int)
-{
-    if (status < 0)
-        FailCall(call);
-}
-
-// The library prints its stack of errors to the standard error for every failed call unless
-// told not to; here FailCall puts it into the exception instead. The setting is the
-// process's, so it is put back when the export ends.
-class TQuietLibraryErrors {
-public:
-    TQuietLibraryErrors()
-    {
-        H5Eget_auto2(H5E_DEFAULT, &print_, &printData_);
-        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
-    }
-    TQuietLibraryErrors(const TQuietLibraryErrors&) = delete;
-    TQuietLibraryErrors& operator=(const TQuietLibraryErrors&) = delete;
-    ~TQuietLibraryErrors() { H5Eset_auto2(H5E_DEFAULT, print_, printData_); }
-
-private:
-    H5E_auto2_t print_ = nullptr;
-    void* printData_ = nullptr;
-};
 
 // An HDF5 object's identifier, closed with its own close function.
 class TId {
@@ -425,39 +364,6 @@ struct TChannelGroup {
     TGrowingDataset SampleNumbers;
 };
 
-// The file, in memory until it is complete.
-class THdf5Image {
-public:
-    THdf5Image() : file_(Create()) {}
-
-    hid_t File() const { return file_; }
-
-    std::string Bytes() const
-    {
-        // The superblock takes the file's final size only when flushed.
-        Checked(H5Fflush(file_, H5F_SCOPE_GLOBAL), "H5Fflush", 0);
-        const ssize_t size = H5Fget_file_image(file_, nullptr, 0);
-        if (size < 0)
-            FailCall("H5Fget_file_image");
-        std::string bytes;
-        fw::ResizeLargeBuffer(bytes, static_cast<std::size_t>(size));
-        if (H5Fget_file_image(file_, bytes.data(), bytes.size()) != size)
-            FailCall("H5Fget_file_image");
-        return bytes;
-    }
-
-private:
-    static TId Create()
-    {
-        const TId access(H5Pcreate(H5P_FILE_ACCESS), H5Pclose, "H5Pcreate");
-        Checked(H5Pset_fapl_core(access, ImageIncrement, false), "H5Pset_fapl_core", 0);
-        return TId(H5Fcreate("adataview-export.h5", H5F_ACC_TRUNC, H5P_DEFAULT, access), H5Fclose, "H5Fcreate");
-    }
-
-    TQuietLibraryErrors quiet_;  // before the first call, until file_ is closed
-    TId file_;
-};
-
 // The header entries become text attributes of their own names, the first of each name, as
 // readers take it. An entry with no name, or with a NUL byte, where HDF5's names and strings
 // end, would not come out as it is: the export is refused rather than a header changed.
@@ -493,11 +399,9 @@ void WriteHeaderAttributes(hid_t file, const std::string& firstFileName)
     }
 }
 
-}  // namespace
-
-void ExportHdf5(const adata::TRecording& recording, const std::string& outputFileName)
+// The recording's samples and header entries into file, part by part.
+void WriteRecording(const adata::TRecording& recording, hid_t file)
 {
-    const THdf5Image image;
     TChunkWriter writer;
     std::array<std::unique_ptr<TChannelGroup>, adata::ChannelCount> groups;
     std::vector<std::string> scanCounts;
@@ -505,7 +409,7 @@ void ExportHdf5(const adata::TRecording& recording, const std::string& outputFil
     adata::ReadRecordingChannelColumns(
         recording, [&](const adata::TRecordingPart& part, adata::TAdataChannelColumns&& columns) {
             if (scanCounts.empty())
-                WriteHeaderAttributes(image.File(), part.FileName);
+                WriteHeaderAttributes(file, part.FileName);
             scanCounts.push_back(adata::ScanCountText(columns.ScanCount));
             sourceFiles.push_back(fw::ExtractFileName(part.FileName));
             std::size_t from = 0;
@@ -514,7 +418,7 @@ void ExportHdf5(const adata::TRecording& recording, const std::string& outputFil
                 if (count == 0)
                     continue;
                 if (!groups[channel])
-                    groups[channel] = std::make_unique<TChannelGroup>(writer, image.File(), channel);
+                    groups[channel] = std::make_unique<TChannelGroup>(writer, file, channel);
                 TChannelGroup& group = *groups[channel];
                 group.Codes.Append(std::span<const std::int16_t>(columns.Codes).subspan(from, count));
                 group.RangeCodes.Append(std::span<const std::uint8_t>(columns.RangeCodes).subspan(from, count));
@@ -526,13 +430,24 @@ void ExportHdf5(const adata::TRecording& recording, const std::string& outputFil
         if (group)
             group->Finish();
     writer.Flush();
-    WriteStringsDataset(image.File(), std::string(adata::ScanCountName), H5T_CSET_ASCII, scanCounts);
-    WriteStringsDataset(image.File(), "source_files", H5T_CSET_UTF8, sourceFiles);
-    for (auto& group : groups)
-        group.reset();
-    const std::string bytes = image.Bytes();
-    WriteExportOutput(outputFileName, adata::PartIdentities(recording),
-                      [&bytes](fw::TStream& output) { output.WriteBuffer(bytes.data(), bytes.size()); });
+    WriteStringsDataset(file, std::string(adata::ScanCountName), H5T_CSET_ASCII, scanCounts);
+    WriteStringsDataset(file, "source_files", H5T_CSET_UTF8, sourceFiles);
+}
+
+}  // namespace
+
+void ExportHdf5(const adata::TRecording& recording, const std::string& outputFileName)
+{
+    WriteSeekableExportOutput(outputFileName, adata::PartIdentities(recording), [&recording](fw::TStream& output) {
+        THdf5StreamFile file(output);
+        try {
+            WriteRecording(recording, file.Id());
+            file.Close();
+        } catch (...) {
+            file.RethrowStreamFailure();
+            throw;
+        }
+    });
 }
 
 }  // namespace adataview

@@ -22,8 +22,9 @@
 
 namespace adataview {
 
-// Reads the recording part by part and replaces outputFileName with its HDF5 file only once
-// that is complete; "-" writes it to standard output. When the HDF5 library fails, an exception
+// Reads the recording part by part, the file written as the parts come into the new file that
+// replaces outputFileName only once it is complete, so that its memory does not grow with the
+// recording; "-" writes it to standard output. When the HDF5 library fails, an exception
 // names the call and gives the library's own words for why; a header entry that cannot be an
 // attribute as it is (no name, a NUL byte) is refused with an exception that says so.
 void ExportHdf5(const adata::TRecording& recording, const std::string& outputFileName);

@@ -1,16 +1,18 @@
 #pragma once
 // The largest ADATA chunk, for the viewer's benchmarks: 8,388,608 samples (32 MiB of data),
 // 16 channels in turn, each a sine of its own period with noise on it; and the parts of a
-// recording of such chunks, the sines going on from one part to the next.
+// recording of such chunks, the sines going on from one part to the next, tied as a split's.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "adata/AdataFormat.h"
+#include "adata/AdataSplit.h"
 #include "container/DIFFChunk.h"
 #include "framework/LittleEndian.h"
 
@@ -19,13 +21,16 @@ namespace adataview::bench {
 inline constexpr std::size_t SampleCount = 8388608;
 inline constexpr unsigned ChannelCount = 16;
 
-// part: its number in a recording, from 0.
-inline std::unique_ptr<diffchunks::TDIFFChunk> LargestAdataChunk(std::size_t part = 0)
+// part: its number in a recording, from 0; tie: its place in the recording, for a reader to join it.
+inline std::unique_ptr<diffchunks::TDIFFChunk> LargestAdataChunk(std::size_t part = 0,
+                                                                 const std::optional<adata::TSplitTie>& tie = {})
 {
     auto chunk = diffchunks::TDIFFChunk::New();
     chunk->SetTag(adata::AdataTag);
     chunk->SetHeader(adata::VersionName, adata::VersionValue);
     chunk->SetHeader(adata::RangeName(1), "10 V");
+    if (tie)
+        adata::SetSplitTie(*chunk, *tie);
     chunk->SetHeader(adata::ScanCountName, "$80000");  // 524,288 scans of 16 channels
     chunk->Data.resize(fw::WordSize * SampleCount);
     std::uint32_t noise = 12345;

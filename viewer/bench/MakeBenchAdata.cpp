@@ -1,8 +1,9 @@
 // make-bench-adata FILE [PARTS]: writes the benchmarks' largest ADATA file, or a recording of
-// PARTS such files: FILE and the later parts beside it, tied as a split ties them.
+// PARTS such files: FILE and the later parts beside it.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "adata/AdataRecording.h"
@@ -22,10 +23,9 @@ int main(int argc, char** argv)
         const std::string splitId = adata::NewSplitId();
         for (unsigned part = 0; part < parts; ++part) {
             fw::TFileStream file(adata::PartFileName(argv[1], part + 1), fw::TFileMode::CreateExclusive);
-            const auto chunk = adataview::bench::LargestAdataChunk(part);
-            if (parts > 1)
-                adata::SetSplitTie(*chunk, {splitId, part + 1, part + 1 == parts});
-            chunk->SaveToStream(file);
+            const auto tie =
+                parts == 1 ? std::nullopt : std::optional<adata::TSplitTie>({splitId, part + 1, part + 1 == parts});
+            adataview::bench::LargestAdataChunk(part, tie)->SaveToStream(file);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-bench-adata: %s\n", fw::ExceptionMessage(error).c_str());

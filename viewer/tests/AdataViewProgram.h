@@ -20,9 +20,16 @@ protected:
     // folder either, as in a shell outside a desktop session.
     TRun Run(const std::vector<std::string>& arguments, const std::string& platform = "QT_QPA_PLATFORM=xcb") const
     {
-        fw::testing::TRunOptions options;
+        return Run(arguments, fw::testing::TRunOptions{}, platform);
+    }
+
+    // With the run's own options beside: a file-size limit, more of the environment changed.
+    TRun Run(const std::vector<std::string>& arguments, fw::testing::TRunOptions options,
+             const std::string& platform = "QT_QPA_PLATFORM=xcb") const
+    {
         options.Folder = folder.Path().string();
-        options.Environment = {"DISPLAY", "WAYLAND_DISPLAY", platform, "XDG_RUNTIME_DIR"};
+        options.Environment.insert(options.Environment.end(),
+                                   {"DISPLAY", "WAYLAND_DISPLAY", platform, "XDG_RUNTIME_DIR"});
         return fw::testing::RunProgram(ADATAVIEW_PROGRAM, arguments, options);
     }
 

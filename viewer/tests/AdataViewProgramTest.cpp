@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "framework/LittleEndian.h"
+#include "framework/testing/FolderContents.h"
 #include "framework/testing/SystemReasons.h"
 #include "viewer/tests/AdataViewProgram.h"
 
@@ -213,6 +216,51 @@ TEST_F(AdataViewProgram, Hdf5OfOneFileIsTheSameBytesEveryTime)
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     ASSERT_EQ(Run({"--hdf5", "second.h5", "small.adata"}).Status, 0);
     EXPECT_EQ(Read("first.h5"), Read("second.h5"));
+}
+
+// Written to standard output, the file is spooled in the temporary folder (TMPDIR), of which
+// nothing is left, and comes out as the bytes it has as a file.
+TEST_F(AdataViewProgram, Hdf5ToStandardOutputIsTheFileAndLeavesNoSpool)
+{
+    ASSERT_EQ(Run({"--hdf5", "out.h5", "small.adata"}).Status, 0);
+    const fw::testing::TempFolder spoolFolder;
+    fw::testing::TRunOptions options;
+    options.Environment = {"TMPDIR=" + spoolFolder.Path().string()};
+
+    const TRun run = Run({"--hdf5", "-", "small.adata"}, options);
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, Read("out.h5"));
+    EXPECT_EQ(fw::testing::FilesIn(spoolFolder), 0u);
+}
+
+// A file that can grow no more stops the export with the system's reason; neither the output
+// nor a temporary of it is left, nor the spool of one for standard output.
+TEST_F(AdataViewProgram, Hdf5ThatCannotBeWrittenWholeLeavesNothing)
+{
+    if (!fw::testing::CanLimitFileSize())
+        GTEST_SKIP() << "no file-size limit here";
+    std::vector<adata::testfiles::Sample> samples;
+    std::uint32_t noise = 1;
+    for (int i = 0; i < 65536; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        samples.push_back({static_cast<unsigned>(i % 4), 1, static_cast<std::int16_t>(noise >> 16)});
+    }
+    folder.Write("noisy.adata", adata::testfiles::AdataFileBytes(samples, "$4000"));
+    const fw::testing::TempFolder spoolFolder;
+    fw::testing::TRunOptions limited;
+    limited.FileSizeLimit = 64 * 1024;
+    limited.Environment = {"TMPDIR=" + spoolFolder.Path().string()};
+    const std::set<std::string> inputs = fw::testing::NamesIn(folder);
+    for (const std::string output : {"out.h5", "-"}) {
+        SCOPED_TRACE(output);
+        const TRun run = Run({"--hdf5", output, "noisy.adata"}, limited);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "adataview: Stream write error: " + fw::testing::FileTooLargeReason() + ".\n");
+        EXPECT_EQ(fw::testing::NamesIn(folder), inputs);
+        EXPECT_EQ(fw::testing::FilesIn(spoolFolder), 0u);
+    }
 }
 
 // A header entry's name longer than HDF5 can put in an attribute: the library's own words for
