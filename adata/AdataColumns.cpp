@@ -4,8 +4,8 @@
 #include <future>
 
 #include "adata/ScanCountText.h"
-#include "adata/SecondThread.h"
 #include "framework/LittleEndian.h"
+#include "framework/SecondThread.h"
 
 namespace adata {
 
@@ -182,7 +182,7 @@ TAdataChannelColumns ReadAdataChannelColumns(const diffchunks::TDIFFChunk& chunk
         secondPlaces.RangeCodes[channel] = firstPlaces.RangeCodes[channel] + firstCounts[channel];
         start += columns.Counts[channel];
     }
-    auto second = std::async(SecondHalfLaunch(count), [&] { PlaceByChannel(words, half, count, secondPlaces); });
+    auto second = std::async(fw::SecondHalfLaunch(count), [&] { PlaceByChannel(words, half, count, secondPlaces); });
     PlaceByChannel(words, 0, half, firstPlaces);
     second.get();
     return columns;

@@ -25,8 +25,8 @@ public:
 
 // What readers take from the header.
 struct TAdataHeader {
-    // The header's "Range0" to "Range15" texts by code (the first entry of each name);
-    // nothing for a code the header does not name.
+    // The header's range texts by code, for every code the format allows (AdataFormat.h),
+    // the first entry of each name; nothing for a code the header does not name.
     std::array<std::optional<std::string>, RangeCodeCount> RangeTexts;
     // The header's "ScanCt" value.
     std::uint32_t ScanCount = 0;

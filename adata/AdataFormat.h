@@ -14,21 +14,29 @@ namespace adata {
 inline constexpr std::string_view AdataTag = "ADATA";
 
 // The header entries, in the order the conversion writes them: "Ver", "EncodingFlags", the
-// range texts "Range0" to "Range7" that the device names, and "ScanCt" last.
+// range texts (below), and "ScanCt" last.
 inline constexpr std::string_view VersionName = "Ver";
 inline constexpr std::string_view VersionValue = "100";
 inline constexpr std::string_view EncodingFlagsName = "EncodingFlags";
 inline constexpr std::string_view EncodingFlagsValue = "00000000FFFFFFFF";
 inline constexpr std::string_view ScanCountName = "ScanCt";  // its value: ScanCountText.h
 
-// The name of the header entry that holds a range code's text: "Range" and the code.
+// The range texts. A range code's text is the value of the header entry "Range" and the
+// code. The word's range field holds the codes 0 to 15, so the format allows the entries
+// "Range0" to "Range15" (RangeCodeCount), and a reader takes any of them; a code without an
+// entry has no text. The devices write "Range0" to "Range7" only (DeviceRangeCodeCount), in
+// the order of their codes, the Tamsin models without "Range6"; their words may still carry
+// any code from 0 to 15, and those from 8 on have no text.
 inline std::string RangeName(std::size_t code)
 {
     return "Range" + std::to_string(code);
 }
 
-// The range texts a device writes for the codes 0 to 7; an empty text has no entry.
-using TRangeTexts = std::array<std::string_view, 8>;
+// The range codes whose texts a device writes: 0 to 7.
+inline constexpr std::size_t DeviceRangeCodeCount = 8;
+
+// The range texts a device writes, by code; an empty text has no entry.
+using TRangeTexts = std::array<std::string_view, DeviceRangeCodeCount>;
 
 // The packed sample word, stored little-endian; bit 31 is on the left:
 //
@@ -43,7 +51,7 @@ inline constexpr unsigned PackedChannelShift = 24;
 inline constexpr std::uint32_t PackedChannelMask = 0xFFu;
 
 // Every value the word's range and channel fields can hold; the header names the texts of
-// some of the range codes.
+// some of the range codes (the range texts, above).
 inline constexpr std::size_t RangeCodeCount = PackedRangeMask + 1;
 inline constexpr std::size_t ChannelCount = PackedChannelMask + 1;
 

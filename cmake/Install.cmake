@@ -1,6 +1,7 @@
 # What `cmake --install` puts where: the six programs with their manual pages, a desktop
-# entry, an icon and AppStream metainfo for each window; the container library with its
-# headers, a CMake package and a pkg-config file, so that other C++ projects read DIFF files;
+# entry, an icon and AppStream metainfo for each window; the container library and adata's
+# with their public headers, a CMake package and a pkg-config file each, so that other C++
+# projects read DIFF and ADATA files;
 # and the Python module (python/CMakeLists.txt). debian/ splits this into the three Debian
 # packages ambrel-sorvane, libdiffchunks-dev and python3-diffchunks.
 
@@ -54,16 +55,24 @@ if(TARGET diffchunks)
   # Kept under names of their own, so that nothing else in /usr/include or /usr/lib is met.
   # Position-independent, so that a shared library or a PIE may link them.
   set_target_properties(framework PROPERTIES OUTPUT_NAME diffchunks-framework)
-  set_target_properties(diffchunks framework PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  install(TARGETS diffchunks framework EXPORT DIFFChunksTargets
+  set_target_properties(adata PROPERTIES OUTPUT_NAME diffchunks-adata)
+  set_target_properties(diffchunks framework adata PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  install(TARGETS diffchunks framework adata EXPORT DIFFChunksTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  # The public headers: the container's, and the three of the framework that they include. The
-  # framework's other headers serve the programs, some on one platform only.
-  file(GLOB container_headers ${PROJECT_SOURCE_DIR}/container/*.h)
-  install(FILES ${container_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/diffchunks/container)
-  install(FILES framework/Exception.h framework/FileIdentity.h framework/Streams.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/diffchunks/framework)
+  # The public headers, by name: the container's and adata's, and those of the framework that
+  # they include. The reader's DIFFLoadErrors.h is its own, and the framework's other headers
+  # serve the programs, some on one platform only.
+  set(DIFFCHUNKS_PUBLIC_HEADERS
+    container/DIFFChunk.h container/DIFFChunks.h container/DIFFErrors.h container/DIFFFormat.h
+    container/DIFFPacking.h
+    adata/AdataColumns.h adata/AdataFormat.h adata/AdataHeader.h adata/AdataRecording.h
+    adata/AdataSplit.h adata/ScanCountText.h
+    framework/Exception.h framework/FileIdentity.h framework/LargeVector.h framework/Streams.h)
+  foreach(header ${DIFFCHUNKS_PUBLIC_HEADERS})
+    get_filename_component(folder ${header} DIRECTORY)
+    install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/diffchunks/${folder})
+  endforeach()
 
   set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/DIFFChunks)
   install(EXPORT DIFFChunksTargets NAMESPACE DIFFChunks:: DESTINATION ${package_dir})
@@ -73,8 +82,10 @@ if(TARGET diffchunks)
     COMPATIBILITY SameMajorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/DIFFChunksConfig.cmake ${PROJECT_BINARY_DIR}/DIFFChunksConfigVersion.cmake
     DESTINATION ${package_dir})
-  configure_file(packaging/diffchunks.pc.in ${PROJECT_BINARY_DIR}/diffchunks.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/diffchunks.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  foreach(pc diffchunks diffchunks-adata)
+    configure_file(packaging/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  endforeach()
 
   # Installs this build into a scratch prefix and builds a small program against it there.
   if(BUILD_TESTING AND NOT ENABLE_FUZZING AND NOT CMAKE_CROSSCOMPILING)
@@ -111,6 +122,14 @@ if(BUILD_TESTING AND NOT ENABLE_FUZZING AND TARGET ambrel AND TARGET sorvane AND
   add_test(NAME debian_packages_are_lintian_clean COMMAND ${PROJECT_SOURCE_DIR}/scripts/package)
   set_tests_properties(debian_packages_are_lintian_clean PROPERTIES LABELS package TIMEOUT 3600
     FIXTURES_SETUP debian_packages)
+  add_test(NAME debian_development_package_serves_a_consumer
+    COMMAND ${CMAKE_COMMAND}
+      -DPACKAGES=${PROJECT_SOURCE_DIR}/build/package/packages
+      -DCONSUMER_SOURCE=${PROJECT_SOURCE_DIR}/packaging/consumer
+      -DWORK_DIR=${PROJECT_BINARY_DIR}/package-consumer
+      -P ${PROJECT_SOURCE_DIR}/cmake/PackageConsumerTest.cmake)
+  set_tests_properties(debian_development_package_serves_a_consumer PROPERTIES LABELS package TIMEOUT 600
+    FIXTURES_REQUIRED debian_packages)
   add_test(NAME debian_packages_install_and_purge_cleanly
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/tests/check-package-install)
   set_tests_properties(debian_packages_install_and_purge_cleanly PROPERTIES LABELS package TIMEOUT 600

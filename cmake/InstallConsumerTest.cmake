@@ -1,23 +1,11 @@
-# cmake -P script: installs BUILD_DIR into WORK_DIR/prefix, then configures, builds and runs
-# the consumer project in CONSUMER_SOURCE against the installed package.
+# cmake -P script: installs BUILD_DIR into WORK_DIR/prefix, then checks what a consumer meets
+# there (ConsumerChecks.cmake) and that the programs are installed.
+include(${CMAKE_CURRENT_LIST_DIR}/ConsumerChecks.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed: ${ARGN}\n${out}\n${err}")
-  endif()
-  set(last_output "${out}" PARENT_SCOPE)
-endfunction()
-
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
-run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${WORK_DIR}/build -G Ninja
-    -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${WORK_DIR}/build/consumer ${WORK_DIR}/sample.adata)
-if(NOT last_output STREQUAL "ADATA Ver=100 data=4\n")
-  message(FATAL_ERROR "unexpected consumer output: '${last_output}'")
-endif()
+check_public_headers(${WORK_DIR}/prefix)
+check_cmake_consumer(${CONSUMER_SOURCE} ${WORK_DIR}/prefix ${WORK_DIR} "${CXX_FLAGS}")
 foreach(file bin/ambrel bin/ambrel-convert bin/sorvane bin/sorvane-scan bin/diffdump bin/adataview
              share/applications/adataview.desktop share/icons/hicolor/scalable/apps/adataview.svg
              share/mime/packages/adataview.xml)

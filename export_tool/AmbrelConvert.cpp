@@ -21,8 +21,8 @@
 #include "framework/Exception.h"
 #include "framework/FileIdentity.h"
 #include "framework/FileNames.h"
+#include "framework/NamedOutput.h"
 #include "framework/Platform.h"
-#include "framework/StandardOutputStream.h"
 #include "framework/cli/CommandLine.h"
 
 namespace {
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     const auto usageStatus = fw::ParseCommandLine(app, argc, argv, ExitFailed, [&] {
         if (outputOption->count() != 0 && sources.size() != 1)
             throw CLI::ValidationError("--output", "allowed only with exactly one SOURCE");
-        if (outputName == fw::StandardOutputName && split)
+        if (fw::NamesStandardOutput(outputName) && split)
             throw CLI::ValidationError("--output", "a split log cannot go to standard output");
     });
     if (usageStatus)
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     // The transform has turned the name into the table's own spelling.
     const auto row = std::find(deviceNames.begin(), deviceNames.end(), deviceName) - deviceNames.begin();
     const rawlog::TSourceDevice device = rawlog::SourceDevices[static_cast<std::size_t>(row)].Device;
-    const bool toStandardOutput = outputOption->count() != 0 && outputName == fw::StandardOutputName;
+    const bool toStandardOutput = outputOption->count() != 0 && fw::NamesStandardOutput(outputName);
     // The report of what was written must not mix with the bytes written.
     std::ostream& report = toStandardOutput ? std::cerr : std::cout;
     int status = 0;
@@ -168,8 +168,8 @@ int main(int argc, char** argv)
         try {
             rawlog::TConversionSummary summary;
             if (toStandardOutput) {
-                fw::TStandardOutputStream out;
-                summary = rawlog::ConvertRawLog(source, device, out);
+                fw::WriteNamedOutput(output, {},
+                                     [&](fw::TStream& out) { summary = rawlog::ConvertRawLog(source, device, out); });
                 if (verbose)
                     PrintFileWritten(report, source, output, summary.WordsConverted, summary.ScanCount);
             } else {

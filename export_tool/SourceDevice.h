@@ -22,8 +22,8 @@ struct TSourceDeviceModel {
     TWordLayout Layout;
     // Channels the model records; 0 for Kestrel, whose words always carry their channel.
     unsigned ChannelCount;
-    // Header texts of the range codes 0 to 7; an empty text means the code has no entry
-    // (the Tamsin models write no "Range6").
+    // The range texts the model writes (AdataFormat.h); an empty text means the code has no
+    // entry (the Tamsin models write no "Range6").
     adata::TRangeTexts RangeTexts;
 };
 

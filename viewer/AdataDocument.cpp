@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <future>
 
-#include "adata/SecondThread.h"
+#include "framework/SecondThread.h"
 
 namespace adataview {
 
@@ -98,7 +98,7 @@ void TAdataDocument::BuildTraces(const std::array<std::size_t, adata::ChannelCou
 
     // Half of the traces on a thread of their own, when there are many samples.
     const std::size_t half = Traces.size() / 2;
-    auto second = std::async(adata::SecondHalfLaunch(samples_.size()), [&] {
+    auto second = std::async(fw::SecondHalfLaunch(samples_.size()), [&] {
         for (std::size_t i = half; i < Traces.size(); ++i)
             Survey(Traces[i], traceEntries[i]);
     });

@@ -17,8 +17,8 @@
 #include "framework/Exception.h"
 #include "framework/FileIdentity.h"
 #include "framework/FileNames.h"
+#include "framework/NamedOutput.h"
 #include "framework/Platform.h"
-#include "framework/StandardOutputStream.h"
 #include "framework/cli/CommandLine.h"
 #include "framework/gui/Application.h"
 #include "framework/gui/Display.h"
@@ -102,7 +102,7 @@ void RefuseOutputsThatReplaceAPart(const adata::TRecording& recording, const std
 {
     for (const TExportOutput& output : outputs)
         for (const std::string& part : recording.PartFileNames)
-            if (output.Option->count() != 0 && *output.Name != fw::StandardOutputName
+            if (output.Option->count() != 0 && !fw::NamesStandardOutput(*output.Name)
                 && NameOneFile(*output.Name, part))
                 throw fw::Exception("Not exporting to " + *output.Name + ": it is a part of the recording of "
                                     + recording.PartFileNames.front());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/NamedOutput.h"
 #include "framework/ReplaceFileStream.h"
 #include "framework/StandardOutputStream.h"
 
@@ -39,20 +40,13 @@ void Copy(fw::TStream& from, fw::TStream& to)
 void WriteExportOutput(const std::string& outputName, const std::vector<fw::TFileIdentity>& inputs,
                        const std::function<void(fw::TStream& output)>& write)
 {
-    if (outputName == fw::StandardOutputName) {
-        fw::TStandardOutputStream output;
-        write(output);
-        return;
-    }
-    fw::TReplaceFileStream output(outputName, {inputs});
-    write(output);
-    output.Commit();
+    fw::WriteNamedOutput(outputName, {inputs}, write);
 }
 
 void WriteSeekableExportOutput(const std::string& outputName, const std::vector<fw::TFileIdentity>& inputs,
                                const std::function<void(fw::TStream& output)>& write)
 {
-    if (outputName != fw::StandardOutputName) {
+    if (!fw::NamesStandardOutput(outputName)) {
         WriteExportOutput(outputName, inputs, write);
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Where an export's bytes go: the file named, replaced only once the export is complete, or
-// standard output for "-", as ambrel-convert's "-o -". No Qt.
+// Where an export's bytes go: the output named, as every program names one
+// (framework/NamedOutput.h), with the files the export reads as its inputs. No Qt.
 
 #include <functional>
 #include <string>

@@ -37,6 +37,12 @@ struct THeaderCase {
 
 TEST(AdataChunkTest, EmptySourceGivesTheDevicesFullHeaderAndNoData)
 {
+    // The two Tamsin models write one header: no "Range6".
+    const TEntries tamsin = {{"Ver", "100"},         {"EncodingFlags", "00000000FFFFFFFF"},
+                             {"Range0", "24.576 V"}, {"Range1", "10.24 V"},
+                             {"Range2", "5.12 V"},   {"Range3", "2.56 V"},
+                             {"Range4", "1.28 V"},   {"Range5", "0.64 V"},
+                             {"Range7", "20.48 V"},  {"ScanCt", "$0"}};
     const std::vector<THeaderCase> cases = {
         {sdKestrel,
          {{"Ver", "100"},
@@ -50,28 +56,8 @@ TEST(AdataChunkTest, EmptySourceGivesTheDevicesFullHeaderAndNoData)
           {"Range6", "0 1 V"},
           {"Range7", "1 V"},
           {"ScanCt", "$0"}}},
-        {sdTamsin8,
-         {{"Ver", "100"},
-          {"EncodingFlags", "00000000FFFFFFFF"},
-          {"Range0", "24.576 V"},
-          {"Range1", "10.24 V"},
-          {"Range2", "5.12 V"},
-          {"Range3", "2.56 V"},
-          {"Range4", "1.28 V"},
-          {"Range5", "0.64 V"},
-          {"Range7", "20.48 V"},
-          {"ScanCt", "$0"}}},
-        {sdTamsin16,
-         {{"Ver", "100"},
-          {"EncodingFlags", "00000000FFFFFFFF"},
-          {"Range0", "24.576 V"},
-          {"Range1", "10.24 V"},
-          {"Range2", "5.12 V"},
-          {"Range3", "2.56 V"},
-          {"Range4", "1.28 V"},
-          {"Range5", "0.64 V"},
-          {"Range7", "20.48 V"},
-          {"ScanCt", "$0"}}},
+        {sdTamsin8, tamsin},
+        {sdTamsin16, tamsin},
     };
     for (const THeaderCase& row : cases) {
         SCOPED_TRACE(SourceDeviceModel(row.Device).Name);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -33,37 +34,86 @@ using fw::testing::NullDevice;
 using fw::testing::OutputRefusedReason;
 using fw::testing::TempFolder;
 
-TEST_F(AmbrelConvertTest, ConvertsEachSourceBesideItQuietly)
+// A batch run: the sources written to the folder, the arguments, what the run prints and
+// exits with, and the files it leaves beside the sources, with their bytes.
+struct TBatchCase {
+    const char* Name;
+    std::map<std::string, std::string> Sources;
+    std::vector<std::string> Arguments;
+    bool OutputRefused = false;  // standard output cannot be written; nothing is read from it
+    int Status = 0;
+    std::string Out;
+    std::string Err;
+    std::map<std::string, std::string> Outputs;
+};
+
+TEST_F(AmbrelConvertTest, ConvertsEachSourceToItsOutputAndGoesOnPastAFailingOne)
 {
-    folder.Write("a.bin", tamsinLog);
-    folder.Write("b.log", tamsinLog + "\x07");
-
-    const TRun run = Run({"--device", "tAMSIN-16", "a.bin", "b.log"});
-
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("a.adata")), AdataBytes(tamsinLog, sdTamsin16));
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("b.adata")), AdataBytes(tamsinLog, sdTamsin16));
-}
-
-TEST_F(AmbrelConvertTest, OutputOptionNamesTheOutput)
-{
-    folder.Write("a.bin", kestrelLog);
-    const TRun run = Run({"-d", "kestrel", "-o", "result.dat", "a.bin"});
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(FolderContents(), (std::set<std::string>{"a.bin", "result.dat"}));
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("result.dat")), AdataBytes(kestrelLog, sdKestrel));
-}
-
-TEST_F(AmbrelConvertTest, VerbosePrintsOneLinePerFile)
-{
-    folder.Write("k.bin", kestrelLog);
-    folder.Write("t.bin", kestrelLog);
-    const TRun run = Run({"--verbose", "-d", "KESTREL", "k.bin", "t.bin"});
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out, "k.bin -> k.adata: 5 words, 3 scans\nt.bin -> t.adata: 5 words, 3 scans\n");
-    EXPECT_EQ(run.Err, "");
+    const std::string kestrel = AdataBytes(kestrelLog, sdKestrel);
+    const std::string tamsin = AdataBytes(tamsinLog, sdTamsin16);
+    const std::vector<TBatchCase> cases = {
+        {"each source beside it, quietly",
+         {{"a.bin", tamsinLog}, {"b.log", tamsinLog + "\x07"}},
+         {"--device", "tAMSIN-16", "a.bin", "b.log"},
+         false,
+         0,
+         "",
+         "",
+         {{"a.adata", tamsin}, {"b.adata", tamsin}}},
+        {"--output names the output",
+         {{"a.bin", kestrelLog}},
+         {"-d", "kestrel", "-o", "result.dat", "a.bin"},
+         false,
+         0,
+         "",
+         "",
+         {{"result.dat", kestrel}}},
+        {"--verbose prints one line a file",
+         {{"k.bin", kestrelLog}, {"t.bin", kestrelLog}},
+         {"--verbose", "-d", "KESTREL", "k.bin", "t.bin"},
+         false,
+         0,
+         "k.bin -> k.adata: 5 words, 3 scans\nt.bin -> t.adata: 5 words, 3 scans\n",
+         "",
+         {{"k.adata", kestrel}, {"t.adata", kestrel}}},
+        {"a quiet run of a quoted name needs no writable output",
+         {{"it's.bin", kestrelLog}},
+         {"-d", "Kestrel", "it's.bin"},
+         true,
+         0,
+         "",
+         "",
+         {{"it's.adata", kestrel}}},
+        {"a failing source fails the run, the others go on",
+         {{"a.bin", kestrelLog}, {"c.bin", kestrelLog}},
+         {"-d", "Tamsin-8", "a.bin", "missing.bin", "c.bin"},
+         false,
+         1,
+         "",
+         "ambrel-convert: Cannot open file missing.bin: " + MissingFileReason() + ".\n",
+         {{"a.adata", AdataBytes(kestrelLog, sdTamsin8)}, {"c.adata", AdataBytes(kestrelLog, sdTamsin8)}}},
+    };
+    for (const TBatchCase& row : cases) {
+        SCOPED_TRACE(row.Name);
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+            fs::remove_all(entry.path());
+        std::set<std::string> left;
+        for (const auto& [name, bytes] : row.Sources) {
+            folder.Write(name, bytes);
+            left.insert(name);
+        }
+        const TRun run = row.OutputRefused ? Run(row.Arguments, OutputRefused()) : Run(row.Arguments);
+        EXPECT_EQ(run.Status, row.Status);
+        if (!row.OutputRefused) {
+            EXPECT_EQ(run.Out, row.Out);
+        }
+        EXPECT_EQ(run.Err, row.Err);
+        for (const auto& [name, bytes] : row.Outputs) {
+            left.insert(name);
+            EXPECT_EQ(TempFolder::Read(folder.PathOf(name)), bytes) << name;
+        }
+        EXPECT_EQ(FolderContents(), left);
+    }
 }
 
 TEST_F(AmbrelConvertTest, VerboseFailsWhenItsLinesCannotBeWritten)
@@ -76,27 +126,6 @@ TEST_F(AmbrelConvertTest, VerboseFailsWhenItsLinesCannotBeWritten)
         EXPECT_EQ(run.Err, "ambrel-convert: Stream write error: " + OutputRefusedReason() + ".\n") << arguments.front();
     }
     EXPECT_EQ(TempFolder::Read(folder.PathOf("k.adata")), AdataBytes(kestrelLog, sdKestrel));
-}
-
-TEST_F(AmbrelConvertTest, QuietRunOfAQuotedNameNeedsNoWritableOutput)
-{
-    folder.Write("it's.bin", kestrelLog);
-    const TRun run = Run({"-d", "Kestrel", "it's.bin"}, OutputRefused());
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(TempFolder::Read(folder.PathOf("it's.adata")), AdataBytes(kestrelLog, sdKestrel));
-}
-
-TEST_F(AmbrelConvertTest, BatchGoesOnPastAFailingSourceAndExits1)
-{
-    folder.Write("a.bin", kestrelLog);
-    folder.Write("c.bin", kestrelLog);
-
-    const TRun run = Run({"-d", "Tamsin-8", "a.bin", "missing.bin", "c.bin"});
-
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "ambrel-convert: Cannot open file missing.bin: " + MissingFileReason() + ".\n");
-    EXPECT_EQ(FolderContents(), (std::set<std::string>{"a.bin", "a.adata", "c.bin", "c.adata"}));
 }
 
 TEST_F(AmbrelConvertTest, WarnsOfWordsLeftOutPastTheLimit)

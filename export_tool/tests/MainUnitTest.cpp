@@ -54,6 +54,36 @@ const QString InstructionText = QString::fromUtf8(
 // skipped word in the middle counts for neither.
 const std::string RawLog = rawlog::testwords::WordBytes({0x12345678, 0x0A01BEEF, 0x80000000, 0x00120001, 0x7F7FFFFF});
 
+// What the window sets up in a dialog whatever the text typed: its kind, title, filter,
+// default extension and options.
+struct TDialogSetUp {
+    TFileDialogKind Kind;
+    QString Title;
+    QString Filter;
+    QString DefaultExt;
+    fw::gui::TOpenOptions Options;
+    bool operator==(const TDialogSetUp&) const = default;
+};
+
+void PrintTo(const TDialogSetUp& setUp, std::ostream* out)
+{
+    *out << (setUp.Kind == TFileDialogKind::Open ? "open" : "save") << " '" << setUp.Title.toStdString() << "' '"
+         << setUp.Filter.toStdString() << "' ." << setUp.DefaultExt.toStdString() << " options " << setUp.Options;
+}
+
+TDialogSetUp SetUpOf(const fw::gui::testing::DialogScript::Seen& dialog)
+{
+    return {dialog.Kind, dialog.Title, dialog.Filter, dialog.DefaultExt, dialog.Options};
+}
+
+const TDialogSetUp SaveDialog{TFileDialogKind::Save, QString::fromUtf8("Save Analog DIFF Data File\u2026"),
+                              "Analog DIFF Data Files(*.adata)|*.adata|All Files(*.*)|*.*", "adata",
+                              fw::gui::ofOverwritePrompt | fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist
+                                  | fw::gui::ofNoReadOnlyReturn | fw::gui::ofEnableSizing};
+const TDialogSetUp OpenDialog{
+    TFileDialogKind::Open, QString::fromUtf8("Open Log File\u2026"), "Log Binaries(*.bin)|*.bin|All Files(*.*)|*.*",
+    "bin", fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist | fw::gui::ofFileMustExist | fw::gui::ofEnableSizing};
+
 // Replaces every "{dir}" in pattern with the folder, so that table rows can name files in it.
 std::string InFolder(std::string pattern, const TempFolder& folder)
 {
@@ -207,13 +237,7 @@ TEST_F(AmbrelWindow, EnterInTheSourceBoxConvertsTheUnquotedFileIntoTheChosenFile
 
     ASSERT_EQ(dialogs.Dialogs.size(), 1u);
     const auto& save = dialogs.Dialogs[0];
-    EXPECT_EQ(save.Kind, TFileDialogKind::Save);
-    EXPECT_EQ(save.Title, QString::fromUtf8("Save Analog DIFF Data File\u2026"));
-    EXPECT_EQ(save.Filter, "Analog DIFF Data Files(*.adata)|*.adata|All Files(*.*)|*.*");
-    EXPECT_EQ(save.DefaultExt, "adata");
-    EXPECT_EQ(save.Options,
-              fw::gui::ofOverwritePrompt | fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist
-                  | fw::gui::ofNoReadOnlyReturn | fw::gui::ofEnableSizing);
+    EXPECT_EQ(SetUpOf(save), SaveDialog);
     EXPECT_EQ(save.FileName, FromFileNameBytes(folder.PathOf("run1.adata")));
     EXPECT_EQ(save.InitialDir, FromFileNameBytes((folder.Path() / "").string()));
 
@@ -344,12 +368,7 @@ TEST_P(AmbrelBrowse, OpenDialogStartsFromTheTypedTextAndItsChoiceFillsTheBox)
 
     ASSERT_EQ(dialogs.Dialogs.size(), 1u);
     const auto& open = dialogs.Dialogs[0];
-    EXPECT_EQ(open.Kind, TFileDialogKind::Open);
-    EXPECT_EQ(open.Title, QString::fromUtf8("Open Log File\u2026"));
-    EXPECT_EQ(open.Filter, "Log Binaries(*.bin)|*.bin|All Files(*.*)|*.*");
-    EXPECT_EQ(open.DefaultExt, "bin");
-    EXPECT_EQ(open.Options,
-              fw::gui::ofHideReadOnly | fw::gui::ofPathMustExist | fw::gui::ofFileMustExist | fw::gui::ofEnableSizing);
+    EXPECT_EQ(SetUpOf(open), OpenDialog);
     EXPECT_EQ(open.FileName, GetParam().FileName);
     const QString programFolder = FromFileNameBytes(fw::ExtractFilePath(fw::ProgramFileName()));
     EXPECT_EQ(open.InitialDir, GetParam().InitialDir ? QString(*GetParam().InitialDir) : programFolder);

@@ -105,49 +105,58 @@ TEST_F(MainFormTest, StartsAsDesigned)
     EXPECT_THAT(tabOrder, ElementsAre(form->SourceEdit, form->GoButton));
 }
 
-struct TPlacementCase {
-    QSize client;
-    QRect memo, groupBox, edit, button, panel, progress;
-};
-
-class MainFormPlacementTest : public MainFormTest, public testing::WithParamInterface<TPlacementCase> {};
+// The window at its design size and resized: the group box runs along the top and the panel
+// along the bottom, the memo takes what is left between them, the edit box takes the width the
+// window gains or loses while the button keeps its place at the right, and the bar fills the
+// panel inside an even border.
+class MainFormPlacementTest : public MainFormTest, public testing::WithParamInterface<QSize> {};
 
 TEST_P(MainFormPlacementTest, ControlsFollowTheirAnchors)
 {
-    const TPlacementCase& row = GetParam();
-    form->resize(row.client);
+    // As the window is made: at its design size.
+    const QSize design = form->size();
+    const QRect designEdit = form->SourceEdit->geometry();
+    const QRect designButton = form->GoButton->geometry();
+    const int wider = GetParam().width() - design.width();
+
+    form->resize(GetParam());
     form->show();
-    EXPECT_EQ(form->size(), row.client);
-    EXPECT_EQ(form->ResultMemo->geometry(), row.memo);
-    EXPECT_EQ(form->GroupBox1->geometry(), row.groupBox);
-    EXPECT_EQ(form->SourceEdit->geometry(), row.edit);
-    EXPECT_EQ(form->GoButton->geometry(), row.button);
-    EXPECT_EQ(form->Panel1->geometry(), row.panel);
-    EXPECT_EQ(form->MainProgress->geometry(), row.progress);
+    const QRect client = form->rect();
+    EXPECT_EQ(client.size(), GetParam());
+    const QRect groupBox = form->GroupBox1->geometry();
+    const QRect memo = form->ResultMemo->geometry();
+    const QRect panel = form->Panel1->geometry();
+    EXPECT_EQ(groupBox.topLeft(), client.topLeft());
+    EXPECT_EQ(groupBox.width(), client.width());
+    EXPECT_EQ(panel.bottomLeft(), client.bottomLeft());
+    EXPECT_EQ(panel.width(), client.width());
+    EXPECT_EQ(memo.left(), client.left());
+    EXPECT_EQ(memo.width(), client.width());
+    EXPECT_EQ(memo.top(), groupBox.bottom() + 1);
+    EXPECT_EQ(memo.bottom() + 1, panel.top());
+
+    const QRect edit = form->SourceEdit->geometry();
+    const QRect button = form->GoButton->geometry();
+    EXPECT_EQ(edit.topLeft(), designEdit.topLeft());
+    EXPECT_EQ(edit.height(), designEdit.height());
+    EXPECT_EQ(edit.width(), designEdit.width() + wider);
+    EXPECT_EQ(button.size(), designButton.size());
+    EXPECT_EQ(button.top(), edit.top());
+    EXPECT_EQ(groupBox.width() - button.left(), design.width() - designButton.left());
+    EXPECT_LT(edit.right(), button.left());
+    EXPECT_TRUE(QRect(QPoint(), groupBox.size()).contains(button));
+    EXPECT_TRUE(QRect(QPoint(), groupBox.size()).contains(edit));
+
+    const QRect progress = form->MainProgress->geometry();
+    const int border = progress.left();
+    EXPECT_GT(border, 0);
+    EXPECT_EQ(progress.top(), border);
+    EXPECT_EQ(panel.width() - 1 - progress.right(), border);
+    EXPECT_EQ(panel.height() - 1 - progress.bottom(), border);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignWiderTaller, MainFormPlacementTest,
-                         testing::Values(TPlacementCase{{256, 256},
-                                                        {0, 48, 256, 176},
-                                                        {0, 0, 256, 48},
-                                                        {8, 16, 161, 24},
-                                                        {176, 16, 75, 24},
-                                                        {0, 224, 256, 32},
-                                                        {8, 8, 240, 16}},
-                                         TPlacementCase{{400, 256},
-                                                        {0, 48, 400, 176},
-                                                        {0, 0, 400, 48},
-                                                        {8, 16, 305, 24},
-                                                        {320, 16, 75, 24},
-                                                        {0, 224, 400, 32},
-                                                        {8, 8, 384, 16}},
-                                         TPlacementCase{{256, 400},
-                                                        {0, 48, 256, 320},
-                                                        {0, 0, 256, 48},
-                                                        {8, 16, 161, 24},
-                                                        {176, 16, 75, 24},
-                                                        {0, 368, 256, 32},
-                                                        {8, 8, 240, 16}}));
+                         testing::Values(QSize(256, 256), QSize(400, 256), QSize(256, 400), QSize(640, 480)));
 
 TEST_F(MainFormTest, AScanShowsTheLinesSorvaneScanPrintsAndHidesTheBar)
 {

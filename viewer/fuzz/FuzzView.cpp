@@ -4,15 +4,16 @@
 // itself. Then the picture: six bytes after the chunk, when there are, give its width and
 // height (16-bit little-endian each, 1 to 16,384) and a lane count and first lane; a layout
 // of that many lanes keeps every lane it shows inside its plot, and the document's dense
-// traces, drawn into pixels of exactly that size, stay in the lanes shown (AddressSanitizer
-// sees a write past the pixels).
+// traces, drawn into pixels of exactly the picture's size kept small (SmallPicture), stay in
+// the lanes shown (AddressSanitizer sees a write past the pixels).
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "adata/testing/FuzzInputs.h"
 #include "container/DIFFFormat.h"
@@ -28,7 +29,20 @@ namespace {
 using adata::testfiles::Require;
 
 constexpr int MaxSide = 16384;
-constexpr std::int64_t MaxPixels = 1 << 18;  // keeps each run quick; the sides still reach MaxSide
+
+// The pixels drawn at the most: filling and checking them is most of a run's time, and a
+// small picture meets every rule a large one does. The layout alone still takes sides up to
+// MaxSide.
+constexpr int MaxPictureHeight = 256;  // several lanes of 22 pixels
+constexpr int MaxPixels = 1 << 13;
+
+// The picture drawn for a layout of width and height: as tall up to MaxPictureHeight, as
+// wide as MaxPixels then allows.
+std::pair<int, int> SmallPicture(int width, int height)
+{
+    const int smallHeight = std::min(height, MaxPictureHeight);
+    return {std::min(width, std::max(1, MaxPixels / smallHeight)), smallHeight};
+}
 
 void CheckLayout(int width, int height, std::size_t laneCount, std::size_t firstLane)
 {
@@ -46,11 +60,14 @@ void CheckLayout(int width, int height, std::size_t laneCount, std::size_t first
     }
 }
 
-void CheckPicture(const adataview::TAdataDocument& document, int width, int height, std::size_t firstLane)
+void CheckPicture(const adataview::TAdataDocument& document, int layoutWidth, int layoutHeight, std::size_t firstLane)
 {
+    const auto [width, height] = SmallPicture(layoutWidth, layoutHeight);
     const adataview::TPlotLayout layout(width, height, document.Traces.size(), firstLane);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const adataview::TPixelBuffer picture{pixels.data(), width, height, width};
+    // Exactly the picture's pixels, zeroed by one memset.
+    const auto pixels =
+        std::make_unique<std::uint32_t[]>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const adataview::TPixelBuffer picture{pixels.get(), width, height, width};
     const adataview::TViewRange view = adataview::FitAll(document.SampleNumberEnd());
     for (std::size_t lane = layout.FirstShownLane(); lane < layout.FirstShownLane() + layout.ShownLaneCount(); ++lane) {
         const adataview::TPixelRect rect = layout.Lane(lane);
@@ -81,17 +98,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const adataview::TAdataDocument document =
         adataview::TAdataDocument("fuzz.adata", adata::ReadAdataChannelColumns(*chunk, "fuzz.adata"));
+    // Each trace holds the rows of its channel, in file order: one pass over the rows, with a
+    // place in each channel's trace.
+    std::array<const adataview::TChannelTrace*, adata::ChannelCount> traceOf{};
+    for (const adataview::TChannelTrace& trace : document.Traces) {
+        Require(traceOf[trace.Channel] == nullptr);
+        traceOf[trace.Channel] = &trace;
+    }
+    std::array<std::size_t, adata::ChannelCount> at{};
+    for (std::size_t row = 0; row < columns.Size(); ++row) {
+        const adataview::TChannelTrace* trace = traceOf[columns.Channels[row]];
+        std::size_t& place = at[columns.Channels[row]];
+        Require(trace != nullptr && place < trace->Size()
+                && trace->Samples[place] == adata::SignedCode(columns.Samples[row])
+                && trace->RangeCodes[place] == columns.RangeCodes[row]);
+        ++place;
+    }
+    const adataview::TViewRange views[] = {adataview::FitAll(document.SampleNumberEnd()), {0.5, 3.25}};
     std::size_t total = 0;
     for (const adataview::TChannelTrace& trace : document.Traces) {
-        // The trace holds the rows of its channel, in file order.
-        std::size_t at = 0;
-        for (std::size_t row = 0; row < columns.Size(); ++row)
-            if (columns.Channels[row] == trace.Channel) {
-                Require(at < trace.Size() && trace.Samples[at] == adata::SignedCode(columns.Samples[row])
-                        && trace.RangeCodes[at] == columns.RangeCodes[row]);
-                ++at;
-            }
-        Require(at == trace.Size());
+        Require(at[trace.Channel] == trace.Size());
         total += trace.Size();
         Require(trace.Size() > 0 && trace.RangeCodes.size() == trace.Size());
         const auto samples = trace.Samples;
@@ -99,7 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(all.Min == *std::min_element(samples.begin(), samples.end()));
         Require(all.Max == *std::max_element(samples.begin(), samples.end()));
         for (const int width : {1, 7, 640}) {
-            const adataview::TViewRange views[] = {adataview::FitAll(document.SampleNumberEnd()), {0.5, 3.25}};
             for (const adataview::TViewRange& view : views) {
                 const adataview::TTraceShape shape = adataview::ShapeTrace(trace, view, width);
                 for (const auto& column : shape.Columns)
@@ -115,9 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size - chunkSize >= 6) {
         const std::uint8_t* picture = data + chunkSize;
         const int width = static_cast<int>((picture[0] | picture[1] << 8) % MaxSide) + 1;
-        int height = static_cast<int>((picture[2] | picture[3] << 8) % MaxSide) + 1;
+        const int height = static_cast<int>((picture[2] | picture[3] << 8) % MaxSide) + 1;
         CheckLayout(width, height, picture[4], picture[5]);
-        height = static_cast<int>(std::min<std::int64_t>(height, std::max<std::int64_t>(1, MaxPixels / width)));
         CheckPicture(document, width, height, picture[5]);
     } else {
         for (const auto& [width, height] : {std::pair{1, 1}, std::pair{69, 27}, std::pair{1200, 60}}) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <future>
 
-namespace adata {
+namespace fw {
 
 inline constexpr std::size_t SamplesForASecondThread = std::size_t{1} << 16;
 
@@ -16,4 +16,4 @@ inline std::launch SecondHalfLaunch(std::size_t samples)
     return samples >= SamplesForASecondThread ? std::launch::async : std::launch::deferred;
 }
 
-}  // namespace adata
+}  // namespace fw
