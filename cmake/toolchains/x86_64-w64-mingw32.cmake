@@ -20,5 +20,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--stack,1048576")
 
 # mingw-w64's GCC 12 warns of a memcpy overlap inside std::string's operator+ at -O3 that
-# cannot happen (GCC bug 105651); its Linux twin is never asked to optimise under -Werror.
+# cannot happen (GCC bug 105651), as its Linux twin does (CMakeLists.txt keeps it a warning).
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
