@@ -23,7 +23,7 @@ string(CONCAT adata_consumer_output
 function(check_public_headers prefix)
   set(public_headers
     adata/AdataColumns.h adata/AdataFormat.h adata/AdataHeader.h adata/AdataPartIndex.h adata/AdataRecording.h
-    adata/AdataRecordingReads.h adata/AdataSplit.h adata/ScanCountText.h
+    adata/AdataRecordingReads.h adata/AdataSplit.h adata/AdataVolts.h adata/ScanCountText.h
     container/DIFFChunk.h container/DIFFChunks.h container/DIFFErrors.h container/DIFFFormat.h
     container/DIFFPacking.h
     framework/Exception.h framework/FileIdentity.h framework/LargeVector.h framework/Streams.h)

@@ -67,7 +67,7 @@ if(TARGET diffchunks)
     container/DIFFChunk.h container/DIFFChunks.h container/DIFFErrors.h container/DIFFFormat.h
     container/DIFFPacking.h
     adata/AdataColumns.h adata/AdataFormat.h adata/AdataHeader.h adata/AdataPartIndex.h adata/AdataRecording.h
-    adata/AdataRecordingReads.h adata/AdataSplit.h adata/ScanCountText.h
+    adata/AdataRecordingReads.h adata/AdataSplit.h adata/AdataVolts.h adata/ScanCountText.h
     framework/Exception.h framework/FileIdentity.h framework/LargeVector.h framework/Streams.h)
   foreach(header ${DIFFCHUNKS_PUBLIC_HEADERS})
     get_filename_component(folder ${header} DIRECTORY)
