@@ -30,6 +30,8 @@ struct TAdataHeader {
     std::array<std::optional<std::string>, RangeCodeCount> RangeTexts;
     // The header's "ScanCt" value.
     std::uint32_t ScanCount = 0;
+
+    bool operator==(const TAdataHeader&) const = default;
 };
 
 struct TAdataColumns : TAdataHeader {

@@ -23,6 +23,8 @@ struct TPartLayout {
     TAdataHeader Header;
     std::uint64_t DataPosition = 0;  // of its first word, from the file's first byte
     std::uint64_t WordCount = 0;
+
+    bool operator==(const TPartLayout&) const = default;
 };
 
 // One channel present in a file.
@@ -45,6 +47,8 @@ struct TChannelPlace {
 struct TPartIndex {
     TPartLayout Layout;
     std::vector<TChannelMarks> Channels;  // the channels present, in increasing order
+
+    bool operator==(const TPartIndex&) const = default;
 
     // The channel's marks; nullptr when the file holds none of its samples.
     const TChannelMarks* Find(std::uint8_t channel) const;

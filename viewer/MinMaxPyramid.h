@@ -16,6 +16,8 @@ namespace adataview {
 struct TMinMax {
     std::int16_t Min = 0;
     std::int16_t Max = 0;
+
+    bool operator==(const TMinMax&) const = default;
 };
 
 class TMinMaxPyramid {
