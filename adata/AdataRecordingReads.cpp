@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "adata/AdataColumns.h"
+#include "adata/RecordingCache.h"
 #include "container/DIFFChunk.h"
 #include "framework/LargeVector.h"
 #include "framework/LittleEndian.h"
@@ -100,6 +101,10 @@ TIndexedRecording IndexRecording(const std::string& fileName, const TBetweenPiec
 {
     TIndexedRecording indexed{FindRecording(fileName), {}};
     const TRecording& recording = indexed.Recording;
+    if (std::optional<std::vector<TPartIndex>> cached = LoadCachedPartIndexes(recording)) {
+        indexed.Parts = std::move(*cached);
+        return indexed;
+    }
     for (std::size_t index = 0; index < recording.PartFileNames.size(); ++index)
         ReadPartFile(recording, index, [&](fw::TFileStream& file) {
             const TPartLayout layout = ReadLayout(file, recording.PartFileNames[index]);
@@ -113,6 +118,7 @@ TIndexedRecording IndexRecording(const std::string& fileName, const TBetweenPiec
                 betweenPieces);
             indexed.Parts.push_back(builder.Finish());
         });
+    StoreCachedPartIndexes(recording, indexed.Parts);
     return indexed;
 }
 

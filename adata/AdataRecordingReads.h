@@ -44,7 +44,8 @@ struct TIndexedRecording {
     std::uint64_t ChannelLength(std::uint8_t channel) const;
 };
 
-// FindRecording(fileName), each part's index built in one pass over its words.
+// FindRecording(fileName), each part's index built in one pass over its words, or taken from
+// the readers' cache (RecordingCache.h) when these very parts were indexed before.
 TIndexedRecording IndexRecording(const std::string& fileName, const TBetweenPieces& betweenPieces);
 
 // The channel's samples first to last (exclusive; last at most its length), numbered across the

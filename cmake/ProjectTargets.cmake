@@ -7,6 +7,9 @@ function(add_unit_tests name)
     return()
   endif()
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  # The readers' cache off: each test sees a first opening, unless it turns the cache on in a
+  # folder of its own.
+  list(APPEND ARG_ENVIRONMENT ADATA_NO_CACHE=1)
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} framework_gui_testing GTest::gmock)

@@ -5,10 +5,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "adata/RecordingCache.h"
 #include "adata/testing/AdataFiles.h"
+#include "framework/CacheFolder.h"
+#include "framework/testing/ScopedEnvironment.h"
 #include "framework/testing/TempFolder.h"
 
 namespace adata {
@@ -137,6 +141,62 @@ TEST(ReadChannelSamples, APartChangedSinceItWasIndexedFailsNamingIt)
                 ThrowsMessage<EAdataError>(StrEq(third + " changed while its recording was read")));
     ReadChannelSamples(indexed, 2, 0, 1, codes.data(), rangeCodes.data(), {});
     EXPECT_EQ(codes[0], static_cast<std::int16_t>(1 % 65536 - 32768));
+}
+
+// The readers' cache in a folder of the test's own, on.
+class TTestCache {
+public:
+    explicit TTestCache(const TempFolder& folder)
+#ifdef _WIN32
+        : root_("LOCALAPPDATA", folder.PathOf("").c_str()),
+#else
+        : root_("XDG_CACHE_HOME", folder.PathOf("").c_str()),
+#endif
+          on_("ADATA_NO_CACHE", nullptr)
+    {
+    }
+
+private:
+    fw::testing::TScopedEnvironment root_;
+    fw::testing::TScopedEnvironment on_;
+};
+
+bool SameIndexes(const TIndexedRecording& a, const TIndexedRecording& b)
+{
+    return a.Parts == b.Parts && a.Recording.PartFileNames == b.Recording.PartFileNames;
+}
+
+// A second indexing of the same parts takes the first's indexes from the cache; parts written
+// since, a damaged entry or a cache turned off give a new pass, with the same indexes as ever.
+TEST(IndexRecording, TakesTheIndexesOfTheVeryPartsFromTheCache)
+{
+    const TempFolder recordingFolder;
+    const TempFolder cacheFolder;
+    const TTestCache cache(cacheFolder);
+    const std::string first = WriteRecording(recordingFolder);
+    const TIndexedRecording built = IndexRecording(first, {});
+    ASSERT_EQ(built.Parts.size(), 4u);
+    EXPECT_EQ(LoadCachedPartIndexes(built.Recording), built.Parts);
+    EXPECT_TRUE(SameIndexes(IndexRecording(first, {}), built));
+
+    const std::string entry =
+        *fw::UserCacheFolder("adata") + fw::TCacheStore::EntryName("index", *RecordingCacheKey(built.Recording));
+    std::string bytes = TempFolder::Read(entry);
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+    std::ofstream(TempFolder::FromUtf8(entry), std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(LoadCachedPartIndexes(built.Recording), std::nullopt);
+    EXPECT_TRUE(SameIndexes(IndexRecording(first, {}), built));
+    EXPECT_EQ(LoadCachedPartIndexes(built.Recording), built.Parts);
+
+    // The last part rewritten with other samples of the same size.
+    recordingFolder.Write("log.4.adata", PartFileBytes(Samples({8}, 3, 3), "$1", 4, 4));
+    EXPECT_EQ(LoadCachedPartIndexes(FindRecording(first)), std::nullopt);
+    const TIndexedRecording rewritten = IndexRecording(first, {});
+    EXPECT_EQ(rewritten.Channels(), (std::vector<std::uint8_t>{0, 2, 5, 8, 9}));
+
+    const fw::testing::TScopedEnvironment off("ADATA_NO_CACHE", "1");
+    EXPECT_EQ(RecordingCacheStore(), std::nullopt);
+    EXPECT_EQ(LoadCachedPartIndexes(rewritten.Recording), std::nullopt);
 }
 
 }  // namespace

@@ -3,39 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "framework/testing/ScopedEnvironment.h"
 #include "framework/testing/TempFolder.h"
 
 namespace fw {
 namespace {
-
-// Sets an environment variable for one test, and puts back what it was.
-class TEnvironmentVariable {
-public:
-    TEnvironmentVariable(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~TEnvironmentVariable()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 mode_t ModeOf(const std::string& folder)
 {
@@ -48,19 +23,19 @@ TEST(CacheFolder, IsTheProgramsFolderInXdgCacheHomeOrElseInHomesDotCache)
 {
     const testing::TempFolder folder;
     {
-        const TEnvironmentVariable cache("XDG_CACHE_HOME", folder.PathOf("xdg").c_str());
+        const testing::TScopedEnvironment cache("XDG_CACHE_HOME", folder.PathOf("xdg").c_str());
         EXPECT_EQ(UserCacheFolder("adataview"), folder.PathOf("xdg") + "/adataview/");
         EXPECT_EQ(ModeOf(folder.PathOf("xdg/adataview")), 0700u);
         EXPECT_EQ(UserCacheFolder("adataview"), folder.PathOf("xdg") + "/adataview/");
     }
-    const TEnvironmentVariable home("HOME", folder.PathOf("home").c_str());
+    const testing::TScopedEnvironment home("HOME", folder.PathOf("home").c_str());
     ASSERT_EQ(::mkdir(folder.PathOf("home").c_str(), 0700), 0);
     for (const char* cache : {static_cast<const char*>(nullptr), "", "relative/cache"}) {
-        const TEnvironmentVariable unset("XDG_CACHE_HOME", cache);
+        const testing::TScopedEnvironment unset("XDG_CACHE_HOME", cache);
         EXPECT_EQ(UserCacheFolder("adataview"), folder.PathOf("home") + "/.cache/adataview/");
     }
     folder.Write("home/.cache/file", "not a folder");
-    const TEnvironmentVariable unset("XDG_CACHE_HOME", nullptr);
+    const testing::TScopedEnvironment unset("XDG_CACHE_HOME", nullptr);
     EXPECT_EQ(UserCacheFolder("file"), std::nullopt);
 }
 
