@@ -13,8 +13,10 @@ namespace {
 TPartIndex PartIndex()
 {
     TPartIndex index;
-    index.Layout.Header.RangeTexts[0] = "0 10 V";
-    index.Layout.Header.RangeTexts[15] = "";
+    // Assigned whole: assigned one by one, mingw-w64's GCC 12 at -O3 read a text's engaged flag
+    // before it cleared the new index.
+    index.Layout.Header.RangeTexts = {std::string("0 10 V"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                                      std::string()};
     index.Layout.Header.ScanCount = 77;
     index.Layout.DataPosition = 120;
     index.Layout.WordCount = MarkStride + 3;
