@@ -40,13 +40,31 @@ std::optional<std::string> RecordingCacheKey(const TRecording& recording)
     return key.Bytes();
 }
 
-std::optional<std::vector<TPartIndex>> LoadCachedPartIndexes(const TRecording& recording)
+std::optional<std::vector<char>> LoadCacheEntry(std::string_view kind, const TRecording& recording)
 {
     const std::optional<fw::TCacheStore> store = RecordingCacheStore();
     const std::optional<std::string> key = RecordingCacheKey(recording);
     if (!store || !key)
         return std::nullopt;
-    const std::optional<std::vector<char>> bytes = store->Load(IndexKind, *key);
+    return store->Load(kind, *key);
+}
+
+void StoreCacheEntry(std::string_view kind, const TRecording& recording, const std::string& bytes)
+{
+    const std::optional<fw::TCacheStore> store = RecordingCacheStore();
+    const std::optional<std::string> key = RecordingCacheKey(recording);
+    if (!store || !key)
+        return;
+    try {
+        store->Store(kind, *key, bytes);
+    } catch (const std::exception&) {
+        // A full disk or a folder the user may not write costs the next opening its pass only.
+    }
+}
+
+std::optional<std::vector<TPartIndex>> LoadCachedPartIndexes(const TRecording& recording)
+{
+    const std::optional<std::vector<char>> bytes = LoadCacheEntry(IndexKind, recording);
     if (!bytes)
         return std::nullopt;
     try {
@@ -64,18 +82,10 @@ std::optional<std::vector<TPartIndex>> LoadCachedPartIndexes(const TRecording& r
 
 void StoreCachedPartIndexes(const TRecording& recording, const std::vector<TPartIndex>& parts)
 {
-    const std::optional<fw::TCacheStore> store = RecordingCacheStore();
-    const std::optional<std::string> key = RecordingCacheKey(recording);
-    if (!store || !key)
-        return;
     fw::TByteWriter bytes;
     for (const TPartIndex& part : parts)
         WritePartIndex(bytes, part);
-    try {
-        store->Store(IndexKind, *key, bytes.Bytes());
-    } catch (const std::exception&) {
-        // A full disk or a folder the user may not write costs the next opening its pass only.
-    }
+    StoreCacheEntry(IndexKind, recording, bytes.Bytes());
 }
 
 }  // namespace adata

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "adata/AdataPartIndex.h"
@@ -25,6 +26,11 @@ std::optional<fw::TCacheStore> RecordingCacheStore();
 // The key of the recording's entries: each part's version in order, and what an entry's
 // layout depends on; nothing when a part's version is not known.
 std::optional<std::string> RecordingCacheKey(const TRecording& recording);
+
+// The bytes of the recording's entry of kind, when it is there whole; and their keeping, a cache
+// that cannot be written passed over.
+std::optional<std::vector<char>> LoadCacheEntry(std::string_view kind, const TRecording& recording);
+void StoreCacheEntry(std::string_view kind, const TRecording& recording, const std::string& bytes);
 
 // The recording's part indexes from the cache, when its entry is there, whole and holds
 // together (PartIndexRecords.h).

@@ -1,7 +1,6 @@
 #include "viewer/OverviewCache.h"
 
 #include <array>
-#include <exception>
 
 #include "adata/PartIndexRecords.h"
 #include "adata/RecordingCache.h"
@@ -46,11 +45,7 @@ TChannelSummary ReadChannelSummary(fw::TByteReader& reader)
 
 std::optional<TRecordingOverview> LoadCachedOverview(const adata::TRecording& recording)
 {
-    const std::optional<fw::TCacheStore> store = adata::RecordingCacheStore();
-    const std::optional<std::string> key = adata::RecordingCacheKey(recording);
-    if (!store || !key)
-        return std::nullopt;
-    const std::optional<std::vector<char>> bytes = store->Load(OverviewKind, *key);
+    const std::optional<std::vector<char>> bytes = adata::LoadCacheEntry(OverviewKind, recording);
     if (!bytes)
         return std::nullopt;
     try {
@@ -81,10 +76,6 @@ std::optional<TRecordingOverview> LoadCachedOverview(const adata::TRecording& re
 
 void StoreCachedOverview(const adata::TRecording& recording, const TRecordingOverview& overview)
 {
-    const std::optional<fw::TCacheStore> store = adata::RecordingCacheStore();
-    const std::optional<std::string> key = adata::RecordingCacheKey(recording);
-    if (!store || !key)
-        return;
     fw::TByteWriter bytes;
     for (const adata::TPartIndex& part : overview.Parts)
         adata::WritePartIndex(bytes, part);
@@ -100,11 +91,7 @@ void StoreCachedOverview(const adata::TRecording& recording, const TRecordingOve
                              | std::uint32_t{static_cast<std::uint16_t>(block.Max)} << 16);
         bytes.PutAll(std::span<const std::uint32_t>(packed));
     }
-    try {
-        store->Store(OverviewKind, *key, bytes.Bytes());
-    } catch (const std::exception&) {
-        // A full disk or a folder the user may not write costs the next opening its pass only.
-    }
+    adata::StoreCacheEntry(OverviewKind, recording, bytes.Bytes());
 }
 
 }  // namespace adataview

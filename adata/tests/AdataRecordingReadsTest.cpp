@@ -11,6 +11,7 @@
 
 #include "adata/RecordingCache.h"
 #include "adata/testing/AdataFiles.h"
+#include "adata/testing/TestCache.h"
 #include "framework/CacheFolder.h"
 #include "framework/testing/ScopedEnvironment.h"
 #include "framework/testing/TempFolder.h"
@@ -143,24 +144,6 @@ TEST(ReadChannelSamples, APartChangedSinceItWasIndexedFailsNamingIt)
     EXPECT_EQ(codes[0], static_cast<std::int16_t>(1 % 65536 - 32768));
 }
 
-// The readers' cache in a folder of the test's own, on.
-class TTestCache {
-public:
-    explicit TTestCache(const TempFolder& folder)
-#ifdef _WIN32
-        : root_("LOCALAPPDATA", folder.PathOf("").c_str()),
-#else
-        : root_("XDG_CACHE_HOME", folder.PathOf("").c_str()),
-#endif
-          on_("ADATA_NO_CACHE", nullptr)
-    {
-    }
-
-private:
-    fw::testing::TScopedEnvironment root_;
-    fw::testing::TScopedEnvironment on_;
-};
-
 bool SameIndexes(const TIndexedRecording& a, const TIndexedRecording& b)
 {
     return a.Parts == b.Parts && a.Recording.PartFileNames == b.Recording.PartFileNames;
@@ -172,7 +155,7 @@ TEST(IndexRecording, TakesTheIndexesOfTheVeryPartsFromTheCache)
 {
     const TempFolder recordingFolder;
     const TempFolder cacheFolder;
-    const TTestCache cache(cacheFolder);
+    const testfiles::TTestCache cache(cacheFolder);
     const std::string first = WriteRecording(recordingFolder);
     const TIndexedRecording built = IndexRecording(first, {});
     ASSERT_EQ(built.Parts.size(), 4u);

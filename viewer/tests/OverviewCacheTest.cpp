@@ -11,6 +11,7 @@
 #include "adata/AdataRecordingReads.h"
 #include "adata/RecordingCache.h"
 #include "adata/testing/AdataFiles.h"
+#include "adata/testing/TestCache.h"
 #include "framework/CacheFolder.h"
 #include "framework/testing/ScopedEnvironment.h"
 #include "framework/testing/TempFolder.h"
@@ -24,24 +25,6 @@ using adata::testfiles::Sample;
 using adata::testfiles::SampleBytes;
 using fw::testing::TempFolder;
 using fw::testing::TScopedEnvironment;
-
-// The readers' cache on, in a folder of the test's own.
-class TTestCache {
-public:
-    explicit TTestCache(const TempFolder& folder)
-#ifdef _WIN32
-        : root_("LOCALAPPDATA", folder.PathOf("").c_str()),
-#else
-        : root_("XDG_CACHE_HOME", folder.PathOf("").c_str()),
-#endif
-          on_("ADATA_NO_CACHE", nullptr)
-    {
-    }
-
-private:
-    TScopedEnvironment root_;
-    TScopedEnvironment on_;
-};
 
 std::vector<Sample> Samples(const std::vector<unsigned>& channels, std::size_t count)
 {
@@ -108,7 +91,7 @@ TEST(OverviewCache, GivesBackTheOverviewOfTheVeryParts)
 {
     const TempFolder recordingFolder;
     const TempFolder cacheFolder;
-    const TTestCache cache(cacheFolder);
+    const adata::testfiles::TTestCache cache(cacheFolder);
     const std::string first = WriteRecording(recordingFolder);
     const adata::TRecording recording = adata::FindRecording(first);
     const TRecordingOverview overview = WholeReadOverview(recording);
@@ -129,7 +112,7 @@ TEST(OverviewCache, TakesNoEntryCutShortOrDamaged)
 {
     const TempFolder recordingFolder;
     const TempFolder cacheFolder;
-    const TTestCache cache(cacheFolder);
+    const adata::testfiles::TTestCache cache(cacheFolder);
     const adata::TRecording recording = adata::FindRecording(WriteRecording(recordingFolder));
     StoreCachedOverview(recording, WholeReadOverview(recording));
     const std::string entry = EntryOf(recording);
@@ -158,7 +141,7 @@ TEST_P(BrokenOverviews, AreNotTaken)
 {
     const TempFolder recordingFolder;
     const TempFolder cacheFolder;
-    const TTestCache cache(cacheFolder);
+    const adata::testfiles::TTestCache cache(cacheFolder);
     const adata::TRecording recording = adata::FindRecording(WriteRecording(recordingFolder));
     TRecordingOverview overview = WholeReadOverview(recording);
     GetParam().Break(overview);
