@@ -8,6 +8,7 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "adata/AdataColumns.h"
 #include "adata/AdataRecordingReads.h"
@@ -15,6 +16,7 @@
 #include "export_tool/SourceDevice.h"
 #include "python/PythonErrors.h"
 #include "python/RecordingColumns.h"
+#include "python/SampleVolts.h"
 
 namespace py = pybind11;
 
@@ -57,6 +59,71 @@ py::dict RangeTextsByCode(const std::array<std::optional<std::string>, adata::Ra
     return byCode;
 }
 
+using TCodes = py::array_t<std::int16_t, py::array::c_style | py::array::forcecast>;
+using TBytes = py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>;
+
+void CheckSameLength(const py::array& a, const py::array& b)
+{
+    if (a.size() != b.size())
+        throw py::value_error("the columns differ in length: " + std::to_string(a.size()) + " and "
+                              + std::to_string(b.size()));
+}
+
+py::tuple VoltsAndWarnings(py::array_t<double>&& volts, const std::vector<std::string>& warnings)
+{
+    py::list texts;
+    for (const std::string& text : warnings)
+        texts.append(MessageText(text));
+    return py::make_tuple(std::move(volts), texts);
+}
+
+py::tuple VoltsOf(const TSampleVolts& rule, const TCodes& codes, const TBytes& rangeCodes)
+{
+    CheckSameLength(codes, rangeCodes);
+    py::array_t<double> volts(codes.size());
+    const std::int16_t* const codesAt = codes.data();
+    const std::uint8_t* const rangeCodesAt = rangeCodes.data();
+    double* const voltsAt = volts.mutable_data();
+    std::vector<std::string> warnings;
+    {
+        py::gil_scoped_release unlocked;
+        warnings = rule.Convert(codesAt, rangeCodesAt, static_cast<std::size_t>(codes.size()), voltsAt);
+    }
+    return VoltsAndWarnings(std::move(volts), warnings);
+}
+
+py::tuple ChannelVoltsOf(const TSampleVolts& rule, const TCodes& codes, const TBytes& rangeCodes,
+                         const TBytes& channels, std::uint8_t channel)
+{
+    CheckSameLength(codes, rangeCodes);
+    CheckSameLength(codes, channels);
+    const std::int16_t* const codesAt = codes.data();
+    const std::uint8_t* const rangeCodesAt = rangeCodes.data();
+    const std::uint8_t* const channelsAt = channels.data();
+    const auto count = static_cast<std::size_t>(codes.size());
+    const std::size_t channelCount = [&] {
+        py::gil_scoped_release unlocked;
+        return static_cast<std::size_t>(std::count(channelsAt, channelsAt + count, channel));
+    }();
+    py::array_t<double> volts(static_cast<py::ssize_t>(channelCount));
+    double* const voltsAt = volts.mutable_data();
+    std::vector<std::string> warnings;
+    {
+        py::gil_scoped_release unlocked;
+        warnings = rule.ConvertChannel(codesAt, rangeCodesAt, channelsAt, count, channel, voltsAt);
+    }
+    return VoltsAndWarnings(std::move(volts), warnings);
+}
+
+py::dict ScalesByCode(const TSampleVolts& rule)
+{
+    py::dict byCode;
+    for (std::size_t code = 0; code < rule.Scales().size(); ++code)
+        if (const std::optional<adata::TCodeScale>& scale = rule.Scales()[code])
+            byCode[py::int_(code)] = py::make_tuple(scale->Scale, scale->Offset);
+    return byCode;
+}
+
 py::dict ReadColumns(const py::object& path)
 {
     const std::string fileName = FileNameBytes(path);
@@ -71,6 +138,7 @@ py::dict ReadColumns(const py::object& path)
     read["sample_number"] = ColumnArray<std::uint32_t>(std::move(columns.SampleNumbers)).attr("astype")("int64");
     read["range_texts"] = RangeTextsByCode(columns.RangeTexts);
     read["scan_count"] = columns.ScanCount;
+    read["volts"] = TSampleVolts(columns);
     return read;
 }
 
@@ -123,6 +191,7 @@ py::dict ReadRecordingColumns(const py::object& path)
     }
     py::dict read;
     read["range_texts"] = RangeTextsByCode(recording.Parts.front().Header.RangeTexts);
+    read["volts"] = TSampleVolts(recording.Parts.front().Header);
     read["scan_count"] = scanCount;
     read["parts"] = parts;
     read["warning"] = WarningText(recording.Recording.Warning);
@@ -193,6 +262,17 @@ py::dict ReadRows(const adata::TIndexedRecording& recording, std::uint64_t first
 
 void DefineAdataModule(py::module_ module)
 {
+    py::class_<TSampleVolts>(module, "SampleVolts",
+                             "The volts of a file's or a recording's samples by its header's range texts.")
+        .def_property_readonly("scales", &ScalesByCode,
+                               "(scale, offset) by range code, for each range whose text gives volts: "
+                               "volts = code * scale + offset.")
+        .def("volts", &VoltsOf, py::arg("code"), py::arg("range"),
+             "The volts of the samples (a new float64 array, NaN where the range gives none) and why each range "
+             "among them that gives none does not.")
+        .def("channel_volts", &ChannelVoltsOf, py::arg("code"), py::arg("range"), py::arg("channel"), py::arg("number"),
+             "As volts, for the samples of channel number only, in order.");
+
     module.def("read_columns", &ReadColumns, py::arg("path"),
                "The columns of an ADATA file as a dict of numpy arrays and values; diffchunks.adata.read "
                "wraps them.");
@@ -210,6 +290,12 @@ void DefineAdataModule(py::module_ module)
                 return RangeTextsByCode(recording.Parts.front().Layout.Header.RangeTexts);
             },
             "The first part's range texts by code.")
+        .def_property_readonly(
+            "volts",
+            [](const adata::TIndexedRecording& recording) {
+                return TSampleVolts(recording.Parts.front().Layout.Header);
+            },
+            "The volts of its samples, by the first part's range texts.")
         .def_property_readonly("scan_count", &ScanCountOf, "The parts' scan counts added up.")
         .def_property_readonly(
             "warning",

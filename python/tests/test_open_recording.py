@@ -87,6 +87,20 @@ def test_lazy_reads_equal_the_whole_read(recording):
     assert lazy.to_dataframe().equals(frame)
 
 
+# The words carry range 6 too, which the Tamsin header does not name: NaN in both.
+@pytest.mark.filterwarnings("ignore::diffchunks.adata.NoVoltsWarning")
+def test_lazy_volts_equal_the_whole_reads(recording):
+    whole = adata.read_recording(recording)
+    lazy = adata.open_recording(recording)
+    assert lazy.range_scales == whole.range_scales
+    for number in whole.channels() + [200]:
+        volts = whole.volts(number)
+        channel = lazy.channel(number)
+        assert numpy.array_equal(channel.volts(), volts, equal_nan=True)
+        for start, stop in [(0, 1), (-5, None), (MARK_STRIDE - 3, MARK_STRIDE + 3), (len(volts) - 2, len(volts) + 9)]:
+            assert numpy.array_equal(channel.volts(start, stop), volts[start:stop], equal_nan=True)
+
+
 # Slices follow numpy's (and list's) rules; an index past either end raises IndexError.
 @pytest.mark.parametrize("key", [
     slice(None), slice(-5, None), slice(None, -3), slice(10**12, None), slice(-10**12, 5), slice(5, 2),
