@@ -121,6 +121,8 @@ def test_read_refuses_what_is_not_a_regular_file_with_the_os_error_of_its_kind(
     assert viewer.stderr == "adataview: Cannot open file " + path + ": Not a regular file.\n"
 
 
+# The split recording's words carry range 6 too, which the Tamsin header does not name.
+@pytest.mark.filterwarnings("ignore::diffchunks.adata.NoVoltsWarning")
 def test_the_readme_example_runs(samples, split_recording, tmp_path, capsys):
     readme = (Path(__file__).parents[2] / "README.md").read_text()
     example = re.search(r"```python\n(.*?)```", readme, re.S).group(1)
@@ -129,13 +131,18 @@ def test_the_readme_example_runs(samples, split_recording, tmp_path, capsys):
     first, second = (str(split_recording / name) for name in ("long.adata", "long.2.adata"))
     exec(example.replace("build/samples/kestrel-8ch.adata", str(path))
          .replace("build/samples/tamsin16-long.2.adata", second), {})
-    printed = capsys.readouterr().out.split("\n")
+    out = capsys.readouterr().out
+    printed = out.split("\n")
     assert printed[0] == str(adata.read(path).scan_count)
+    assert str(adata.read(path).volts(0)[:8]) in out
     assert f"{first} 0" in printed and f"{second} {len(adata.read(first))}" in printed
     whole = adata.read_recording(second)
     channel3 = whole.channel.view(numpy.ndarray) == 3
     assert f"{numpy.count_nonzero(channel3)} {whole.code[channel3][-5:]} {whole.range[channel3][-5:]}" in printed
-    assert printed[-5].split() == ["sample_number", "channel", "range", "code"]
+    assert str(whole.volts(3)[-5:]) in out
+    assert printed[-5].split() == ["sample_number", "time", "channel", "range", "code", "volts"]
+    last = adata.read(path).sample_number[-1]
+    assert int(printed[-2].split()[1]) == last and float(printed[-2].split()[2]) == last / 1000
 
 
 @pytest.mark.parametrize(
