@@ -2,26 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/Latin1Text.h"
+
 namespace diffdump {
 
 namespace {
 
-// UTF-8 of the code points U+0000 to U+00FF, one per byte.
-std::string Latin1ToUtf8(std::string_view bytes)
-{
-    std::string utf8;
-    utf8.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
-}
+using fw::Latin1ToUtf8;
 
 std::string LowerHex(std::string_view bytes)
 {
