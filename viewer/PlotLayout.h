@@ -2,8 +2,8 @@
 // Where the parts of a view lie in its pixels: a column of code labels on the left, the
 // lanes one above the other sharing the height, each under a row of its own for its label,
 // the sample-number axis at the bottom. Lanes are made no lower than a few rows below their
-// labels: past that, only as many as fit are shown, from a first lane on, which the window
-// scrolls. The painter draws by it and the window's pointer reads by it. No Qt.
+// labels, or exactly as high as the user asks: past that, only as many as fit are shown,
+// from a first lane on, which the window scrolls. The painter draws by it and the window's pointer reads by it. No Qt.
 
 #include <cmath>
 #include <cstddef>
@@ -32,7 +32,7 @@ inline constexpr TCodeSpan FullCodeSpan{INT16_MIN, INT16_MAX};
 
 class TPlotLayout {
 public:
-    static constexpr int LabelWidth = 64;  // the lanes' code labels
+    static constexpr int LabelWidth = 72;  // the lanes' code or volts labels
     static constexpr int AxisHeight = 22;  // ticks and their sample numbers
     static constexpr int Margin = 4;
     static constexpr int LaneGap = 2;
@@ -40,7 +40,9 @@ public:
     static constexpr int MinLaneHeight = 6;  // of the trace, below its label
 
     // firstLane is the first lane shown when not all fit; it is kept within the lanes.
-    TPlotLayout(int width, int height, std::size_t laneCount, std::size_t firstLane = 0);
+    // laneHeight, when above 0, is the rows of each lane's trace (MinLaneHeight at least, and
+    // no more than the plot holds); at 0 the lanes share the plot's height.
+    TPlotLayout(int width, int height, std::size_t laneCount, std::size_t firstLane = 0, int laneHeight = 0);
 
     // Where the traces are drawn, across all lanes; its width is the view's pixel width.
     const TPixelRect& Plot() const { return plot_; }
@@ -65,6 +67,7 @@ private:
     std::size_t firstShown_ = 0;
     std::size_t shownCount_ = 0;
     int labelHeight_ = 0;
+    int laneHeight_ = 0;  // 0 while the lanes share the height
 };
 
 // Where the codes of a lane spanning span lie: High on its top row, Low on its bottom row.

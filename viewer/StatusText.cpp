@@ -2,20 +2,30 @@
 
 #include <cstdio>
 
+#include "framework/Latin1Text.h"
+#include "viewer/SampleValue.h"
+#include "viewer/TimeAxis.h"
+
 namespace adataview {
 
-std::string SampleText(const TAdataDocument& document, std::size_t lane, std::size_t sampleNumber)
+std::string SampleText(const TAdataDocument& document, std::size_t trace, std::size_t sampleNumber,
+                       std::optional<double> rate)
 {
-    const TChannelTrace& trace = document.Traces.at(lane);
-    std::string text = "Channel " + std::to_string(trace.Channel) + ", sample " + std::to_string(sampleNumber) + ": ";
-    if (sampleNumber >= trace.Size())
+    const TChannelTrace& channel = document.Traces.at(trace);
+    std::string text = "Channel " + std::to_string(channel.Channel) + ", sample " + std::to_string(sampleNumber);
+    if (rate)
+        text += " (" + SecondsText(static_cast<double>(sampleNumber) / *rate) + ")";
+    text += ": ";
+    const adata::TCodeScales scales = CodeScalesOf(document);
+    const std::optional<TSampleValue> value = SampleValueAt(channel, sampleNumber, scales);
+    if (!value)
         return text + "no sample";
-    const std::int16_t code = trace.Samples[sampleNumber];
     char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(static_cast<std::uint16_t>(code)));
-    const std::uint8_t range = trace.RangeCodes[sampleNumber];
-    return text + "code " + std::to_string(code) + " (" + hex + "), range " + std::to_string(range) + " ("
-        + RangeText(range, document) + ")";
+    std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(static_cast<std::uint16_t>(value->Code)));
+    const std::string volts =
+        value->Volts ? VoltsText(*value->Volts, VoltsDecimals(*scales[value->Range])) : "no volts";
+    return text + "code " + std::to_string(value->Code) + " (" + hex + "), " + volts + ", range "
+        + std::to_string(value->Range) + " (" + fw::Latin1ToUtf8(RangeText(value->Range, document)) + ")";
 }
 
 std::string FileSummaryText(const TAdataDocument& document)

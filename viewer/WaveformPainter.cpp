@@ -12,8 +12,10 @@
 #include <future>
 #include <vector>
 
-#include "viewer/AxisTicks.h"
+#include "viewer/AxisPainter.h"
 #include "viewer/DenseTrace.h"
+#include "viewer/LaneVolts.h"
+#include "viewer/SampleValue.h"
 #include "viewer/TraceShape.h"
 
 namespace adataview {
@@ -30,9 +32,6 @@ const QColor GridColour{0xE3, 0xE6, 0xEA};
 const QColor TextColour{0x20, 0x24, 0x2A};
 
 constexpr int FontPixels = 11;
-constexpr int SampleTickSpacing = 90;  // pixels between labelled ticks at least, across
-constexpr int CodeTickSpacing = 30;    // and up a lane
-constexpr int TickLength = 4;
 constexpr double DotSpacing = 6;  // samples this far apart or more are drawn as dots too
 constexpr double DotRadius = 2;
 
@@ -81,9 +80,9 @@ void PaintLaneBackground(QPainter& painter, const TPixelRect& lane, TCodeSpan sp
     }
 }
 
-// The sparse trace, the border, the label and the code labels, over the dense trace.
+// The sparse trace, the border, the label and the axis, over the dense trace.
 void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TPixelRect& label, const TChannelTrace& trace,
-                      TCodeSpan span, const TTraceShape& shape, const TAdataDocument& document)
+                      TCodeSpan span, const TTraceShape& shape, const TAdataDocument& document, const TLaneAxis& axis)
 {
     if (shape.Sparse) {
         painter.save();
@@ -99,25 +98,11 @@ void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TPixelRec
     painter.drawRect(QRect(lane.Left - 1, lane.Top - 1, lane.Width + 1, lane.Height + 1));
 
     // The label, in its row above the lane: channel and the range texts its samples use.
-    const QFontMetrics metrics(painter.font());
     painter.setPen(TextColour);
     if (label.Height > 0)
         painter.drawText(ToQRect(label).adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("Channel %1 (%2)").arg(trace.Channel).arg(Text(RangeTextsOf(trace, document))));
-
-    // The codes at the lane's top and bottom rows, and the round ones between that have room.
-    const int right = lane.Left - 1 - TickLength - 2;
-    painter.drawText(QRect(0, lane.Top, right, metrics.height()), Qt::AlignRight | Qt::AlignTop,
-                     QString::number(span.High));
-    if (lane.Height >= 2 * metrics.height())
-        painter.drawText(QRect(0, lane.Bottom() - metrics.height(), right, metrics.height()),
-                         Qt::AlignRight | Qt::AlignBottom, QString::number(span.Low));
-    for (const std::int64_t code : CodeTicks(span, lane, metrics.height(), CodeTickSpacing)) {
-        const int row = TRowMap(lane, span).Row(static_cast<double>(code));
-        painter.drawLine(lane.Left - 1 - TickLength, row, lane.Left - 2, row);
-        painter.drawText(QRect(0, row - metrics.height() / 2, right, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(code));
-    }
+    PaintLaneAxis(painter, lane, span, axis);
 }
 
 // At the right end of the first lane's label row, where the lane's own label does not reach;
@@ -129,25 +114,6 @@ void PaintShownLanesNote(QPainter& painter, const TPlotLayout& layout)
     const QRect rect(label.Left, label.Top, label.Width - 1, std::max(label.Height, metrics.height()));
     painter.setPen(TextColour);
     painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, ShownLanesNote(layout));
-}
-
-void PaintAxis(QPainter& painter, const TPlotLayout& layout, const TViewRange& view)
-{
-    const TPixelRect& plot = layout.Plot();
-    const QFontMetrics metrics(painter.font());
-    painter.setPen(TextColour);
-    const int axis = plot.Bottom() + 1;
-    painter.drawLine(plot.Left, axis, plot.Right() - 1, axis);
-    painter.drawText(QRect(0, axis + TickLength, plot.Left - 4, metrics.height()), Qt::AlignRight,
-                     QStringLiteral("sample no."));
-    for (const std::int64_t at : AxisTicks(view.First, view.Last, plot.Width, SampleTickSpacing).Positions) {
-        const int x = plot.Left + static_cast<int>(std::lround(XOf(view, plot.Width, static_cast<double>(at))));
-        painter.drawLine(x, axis, x, axis + TickLength);
-        const QString text = QString::number(at);
-        const int textWidth = metrics.horizontalAdvance(text);
-        const int left = std::clamp(x - textWidth / 2, plot.Left, plot.Right() - textWidth);
-        painter.drawText(QRect(left, axis + TickLength, textWidth + 1, metrics.height()), Qt::AlignLeft, text);
-    }
 }
 
 }  // namespace
@@ -169,7 +135,8 @@ TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings)
 
 TPlotLayout WaveformLayout(const QImage& image, const TAdataDocument& document, const TViewSettings& settings)
 {
-    return TPlotLayout(image.width(), image.height(), document.Traces.size(), settings.FirstLane);
+    return TPlotLayout(image.width(), image.height(), ShownTraces(document, settings.HiddenChannels).size(),
+                       settings.FirstLane, settings.LaneHeight);
 }
 
 QString ShownLanesNote(const TPlotLayout& layout)
@@ -180,20 +147,26 @@ QString ShownLanesNote(const TPlotLayout& layout)
 void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSettings& settings)
 {
     const TPlotLayout layout = WaveformLayout(image, document, settings);
+    const std::vector<std::size_t> shown = ShownTraces(document, settings.HiddenChannels);
+    const auto traceOf = [&document, &shown](std::size_t lane) -> const TChannelTrace& {
+        return document.Traces[shown[lane]];
+    };
     const std::size_t first = layout.FirstShownLane();
     const std::size_t end = first + layout.ShownLaneCount();
     const QFont font = LabelFont();
     {
         QPainter painter(&image);
         painter.fillRect(image.rect(), Background);
-        if (document.Traces.empty()) {
+        if (shown.empty()) {
             painter.setFont(font);
             painter.setPen(TextColour);
-            painter.drawText(ToQRect(layout.Plot()), Qt::AlignCenter, QStringLiteral("This file holds no samples."));
+            painter.drawText(ToQRect(layout.Plot()), Qt::AlignCenter,
+                             document.Traces.empty() ? QStringLiteral("This file holds no samples.")
+                                                     : QStringLiteral("Every channel is hidden."));
             return;
         }
         for (std::size_t lane = first; lane < end; ++lane)
-            PaintLaneBackground(painter, layout.Lane(lane), LaneSpan(document.Traces[lane], settings));
+            PaintLaneBackground(painter, layout.Lane(lane), LaneSpan(traceOf(lane), settings));
     }
 
     std::vector<TTraceShape> shapes(end - first);
@@ -202,9 +175,9 @@ void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSe
         for (std::size_t lane = from; lane < to; ++lane) {
             const TPixelRect rect = layout.Lane(lane);
             TTraceShape& shape = shapes[lane - first];
-            shape = ShapeTrace(document.Traces[lane], settings.View, rect.Width);
+            shape = ShapeTrace(traceOf(lane), settings.View, rect.Width);
             if (!shape.Sparse)
-                DrawDenseTrace(pixels, shape, rect, LaneSpan(document.Traces[lane], settings), TraceColour.rgb());
+                DrawDenseTrace(pixels, shape, rect, LaneSpan(traceOf(lane), settings), TraceColour.rgb());
         }
     };
     // Over a large recording the pyramids' reads wait on memory: half of the lanes, each drawn
@@ -218,12 +191,15 @@ void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSe
 
     QPainter painter(&image);
     painter.setFont(font);
+    const adata::TCodeScales scales = CodeScalesOf(document);
     for (std::size_t lane = first; lane < end; ++lane)
-        PaintLaneOverlay(painter, layout.Lane(lane), layout.LaneLabel(lane), document.Traces[lane],
-                         LaneSpan(document.Traces[lane], settings), shapes[lane - first], document);
+        PaintLaneOverlay(painter, layout.Lane(lane), layout.LaneLabel(lane), traceOf(lane),
+                         LaneSpan(traceOf(lane), settings), shapes[lane - first], document,
+                         LaneAxisOf(traceOf(lane), document, scales, settings.RawCodes));
     if (layout.ShownLaneCount() < layout.LaneCount())
         PaintShownLanesNote(painter, layout);
-    PaintAxis(painter, layout, settings.View);
+    PaintHorizontalAxis(painter, layout, settings.View, settings.SampleRate);
+    PaintCursors(painter, layout, settings.View, settings.Cursors);
 }
 
 }  // namespace adataview

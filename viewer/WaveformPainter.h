@@ -1,6 +1,7 @@
 #pragma once
-// Paints a view of an ADATA document: one lane per channel with its label and code span,
-// the traces, and the sample-number axis. The window paints with it and the --png export
+// Paints a view of an ADATA document: one lane per channel shown with its label and its axis
+// in volts or codes, the traces, the horizontal axis in sample numbers or seconds, and the
+// cursors. The window paints with it and the --png export
 // renders with it, so the picture is the same. Qt's painting only, no widgets.
 
 #include <QColor>
@@ -8,9 +9,12 @@
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 
 #include "viewer/AdataDocument.h"
+#include "viewer/Cursors.h"
 #include "viewer/PlotLayout.h"
+#include "viewer/ShownTraces.h"
 #include "viewer/ViewRange.h"
 
 class QImage;
@@ -21,8 +25,13 @@ inline const QColor TraceColour{0x1F, 0x5F, 0xA8};
 
 struct TViewSettings {
     TViewRange View;
-    bool FullCodeRange = false;  // every lane spans all 16-bit codes instead of its own extremes
-    std::size_t FirstLane = 0;   // the first lane shown when not all fit
+    bool FullCodeRange = false;                       // every lane spans all 16-bit codes instead of its own extremes
+    std::size_t FirstLane = 0;                        // the first lane shown when not all fit
+    bool RawCodes = false;                            // every lane's axis in codes, also where its range gives volts
+    std::optional<double> SampleRate = std::nullopt;  // in Hz: the horizontal axis reads in seconds
+    TChannelSet HiddenChannels{};
+    int LaneHeight = 0;  // the rows of each lane's trace; 0 shares the picture's height
+    TCursors Cursors{};
 };
 
 // The font of the picture's texts.
@@ -31,7 +40,8 @@ QFont LabelFont();
 // The span lane shows for trace under settings.
 TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings);
 
-// How image lays out document's lanes under settings.
+// How image lays out the lanes of document shown under settings: lane i of the layout shows
+// the trace ShownTraces(document, settings.HiddenChannels)[i].
 TPlotLayout WaveformLayout(const QImage& image, const TAdataDocument& document, const TViewSettings& settings);
 
 // Paints the whole picture into image (Format_RGB32, of any size, nothing drawn outside it),

@@ -1,6 +1,7 @@
 # adataview on Qt: the painting shared by the window and the --png export, the window, the
 # program, their tests and the benchmark of a repaint.
 add_library(adataview_render
+  AxisPainter.cpp
   PngEncoder.cpp
   PngExport.cpp
   WaveformPainter.cpp
@@ -10,6 +11,7 @@ target_link_libraries(adataview_render PUBLIC adataview_core framework Qt6::Gui 
 add_library(adataview_window
   LanesView.cpp
   MainUnit.cpp
+  RateSettings.cpp
 )
 target_link_libraries(adataview_window PUBLIC adataview_render framework_gui)
 

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
+#include "adata/AdataVolts.h"
 #include "adata/testing/AdataFiles.h"
+#include "viewer/AxisPainter.h"
 #include "viewer/PlotLayout.h"
 #include "viewer/PngExport.h"
 
@@ -228,24 +232,41 @@ TEST(WaveformPainter, NoLabelCoversTheStartOfItsTrace)
     }
 }
 
-// The code axis has round codes between its extremes, each with a tick at its row and its
-// number beside it: lane 0, 176 rows for -30000 to 30000, has them at steps of 20000.
-TEST(WaveformPainter, TheCodeAxisHasTicksBetweenItsExtremes)
+// The axis has round values between its extremes, each with a tick at its row and its label
+// beside it. Lane 0, 176 rows for codes -30000 to 30000 on range "10 V" (-9.1555 to 9.1555 V):
+// in raw codes at steps of 20000, in volts, as the window opens, at steps of 5 V.
+TEST(WaveformPainter, TheLaneAxisHasTicksBetweenItsExtremesInCodesOrVolts)
 {
     const TAdataDocument document = SquareWaves();
-    const QImage image = RenderOpeningView(document, QSize(900, 600));
-    const TPixelRect lane = WaveformLayout(image, document, {}).Lane(0);
-    ASSERT_EQ(lane.Height, 176);
-    const TRowMap rows(lane, {-30000, 30000});
-    const auto tickAt = [&image, &lane](int row) { return IsText(image, lane.Left - 3, row); };
-    for (const int code : {-20000, 0, 20000}) {
-        const int row = rows.Row(code);
-        EXPECT_TRUE(tickAt(row)) << code;
-        EXPECT_GT(TextPixels(image, QRect(0, row - 4, lane.Left - 8, 9)), 3) << code;
-    }
-    for (const int code : {-10000, 10000}) {
-        EXPECT_FALSE(tickAt(rows.Row(code))) << code;
-        EXPECT_EQ(TextPixels(image, QRect(0, rows.Row(code) - 2, lane.Left - 8, 5)), 0) << code;
+    const adata::TCodeScale tenVolts = adata::CodeScaleOf({-10, 10});
+    const auto codeOfVolts = [&tenVolts](double volts) { return (volts - tenVolts.Offset) / tenVolts.Scale; };
+    const struct {
+        bool RawCodes;
+        std::vector<double> Ticked;    // codes with a tick
+        std::vector<double> Unticked;  // round values of the other axis, without
+    } cases[] = {
+        {true, {-20000, 0, 20000}, {-10000, 10000, codeOfVolts(-5), codeOfVolts(5)}},
+        {false, {codeOfVolts(-5), codeOfVolts(0), codeOfVolts(5)}, {-20000, 20000}},
+    };
+    for (const auto& axis : cases) {
+        SCOPED_TRACE(axis.RawCodes ? "codes" : "volts");
+        TViewSettings settings{FitAll(document.SampleNumberEnd()), false};
+        settings.RawCodes = axis.RawCodes;
+        QImage image(900, 600, QImage::Format_RGB32);
+        PaintWaveforms(image, document, settings);
+        const TPixelRect lane = WaveformLayout(image, document, settings).Lane(0);
+        ASSERT_EQ(lane.Height, 176);
+        const TRowMap rows(lane, {-30000, 30000});
+        const auto tickAt = [&image, &lane](int row) { return IsText(image, lane.Left - 3, row); };
+        for (const double code : axis.Ticked) {
+            const int row = rows.Row(code);
+            EXPECT_TRUE(tickAt(row)) << code;
+            EXPECT_GT(TextPixels(image, QRect(0, row - 4, lane.Left - 8, 9)), 3) << code;
+        }
+        for (const double code : axis.Unticked) {
+            EXPECT_FALSE(tickAt(rows.Row(code))) << code;
+            EXPECT_EQ(TextPixels(image, QRect(0, rows.Row(code) - 2, lane.Left - 8, 5)), 0) << code;
+        }
     }
 }
 
@@ -269,6 +290,103 @@ TEST(WaveformPainter, AFewSamplesAreDrawnAsDotsJoinedByLines)
     for (int y = lane.Top + lane.Height / 4; y < lane.Top + 3 * lane.Height / 4; ++y)
         crossed = crossed || QColor(image.pixel(between, y)).red() < 0x90;
     EXPECT_TRUE(crossed);
+}
+
+// Whether the axis has a tick below the plot at sample number n.
+bool AxisTickAt(const QImage& image, const TPlotLayout& layout, TViewRange view, double n)
+{
+    const TPixelRect& plot = layout.Plot();
+    const int x = plot.Left + static_cast<int>(std::lround(XOf(view, plot.Width, n)));
+    return IsText(image, x, plot.Bottom() + 3);
+}
+
+// 5000 samples: without a rate the axis is ticked at every 1000th sample number; at 3 kHz
+// (1.667 s) at every 0.2 s, sample 600, 1200, ..., and its labels read in s.
+TEST(WaveformPainter, TheHorizontalAxisReadsInSecondsAtASampleRate)
+{
+    const TAdataDocument document = SquareWaves();
+    for (const std::optional<double> rate : {std::optional<double>(), std::optional<double>(3000)}) {
+        SCOPED_TRACE(rate ? "at 3 kHz" : "without a rate");
+        TViewSettings settings{FitAll(document.SampleNumberEnd()), false};
+        settings.SampleRate = rate;
+        QImage image(900, 600, QImage::Format_RGB32);
+        PaintWaveforms(image, document, settings);
+        const TPlotLayout layout = WaveformLayout(image, document, settings);
+        for (const double n : {1200.0, 2400.0, 3600.0, 4800.0})
+            EXPECT_EQ(AxisTickAt(image, layout, settings.View, n), rate.has_value()) << n;
+        for (const double n : {1000.0, 2000.0, 4000.0})
+            EXPECT_EQ(AxisTickAt(image, layout, settings.View, n), !rate.has_value()) << n;
+    }
+}
+
+// Nothing of the axis's caption lies in the picture's left margin, where it used to touch the
+// edge.
+TEST(WaveformPainter, TheAxisCaptionKeepsClearOfTheLeftEdge)
+{
+    const TAdataDocument document = SquareWaves();
+    const QImage image = RenderOpeningView(document, QSize(900, 600));
+    const TPixelRect plot = WaveformLayout(image, document, {}).Plot();
+    const QRect axisRows(0, plot.Bottom() + 1, plot.Left, image.height() - plot.Bottom() - 1);
+    EXPECT_GT(TextPixels(image, axisRows), 20);
+    EXPECT_EQ(TextPixels(image, QRect(0, axisRows.top(), TPlotLayout::Margin + 2, axisRows.height())), 0);
+}
+
+// Cursor A at sample 1000 and B at 4000 are lines of their colours down every lane shown;
+// without cursors neither colour is drawn.
+TEST(WaveformPainter, TheCursorsAreLinesAcrossEveryLane)
+{
+    const TAdataDocument document = SquareWaves();
+    TViewSettings settings{FitAll(document.SampleNumberEnd()), false};
+    const auto columnsOf = [&document](const TViewSettings& view, QRgb colour) {
+        QImage image(900, 600, QImage::Format_RGB32);
+        PaintWaveforms(image, document, view);
+        const TPlotLayout layout = WaveformLayout(image, document, view);
+        std::vector<int> columns;
+        for (int x = 0; x < image.width(); ++x) {
+            bool everyLane = true;
+            for (std::size_t lane = 0; lane < layout.ShownLaneCount(); ++lane) {
+                const TPixelRect rect = layout.Lane(lane);
+                everyLane = everyLane && image.pixel(x, rect.Top + rect.Height / 2) == colour;
+            }
+            if (everyLane)
+                columns.push_back(x);
+        }
+        return columns;
+    };
+    EXPECT_TRUE(columnsOf(settings, CursorAColour.rgb()).empty());
+    EXPECT_TRUE(columnsOf(settings, CursorBColour.rgb()).empty());
+    settings.Cursors = {1000, 4000, 0};
+    QImage probe(900, 600, QImage::Format_RGB32);
+    const TPixelRect plot = WaveformLayout(probe, document, settings).Plot();
+    const auto columnOf = [&](double n) {
+        return plot.Left + static_cast<int>(std::floor(XOf(settings.View, plot.Width, n)));
+    };
+    EXPECT_EQ(columnsOf(settings, CursorAColour.rgb()), std::vector<int>{columnOf(1000)});
+    EXPECT_EQ(columnsOf(settings, CursorBColour.rgb()), std::vector<int>{columnOf(4000)});
+}
+
+// Channel 3 hidden: two lanes, channels 0 and 7, the second one taking the place below the
+// first that channel 3 had; over all codes each lane's rows tell its channel's levels.
+TEST(WaveformPainter, AHiddenChannelHasNoLane)
+{
+    const TAdataDocument document = SquareWaves();
+    TViewSettings settings{FitAll(document.SampleNumberEnd()), true};
+    settings.HiddenChannels.set(3);
+    QImage image(900, 600, QImage::Format_RGB32);
+    PaintWaveforms(image, document, settings);
+    const TPlotLayout layout = WaveformLayout(image, document, settings);
+    ASSERT_EQ(layout.LaneCount(), 2u);
+    int outside = 0;
+    const auto rows = TracedRowsPerLane(image, layout, outside);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(rows[0].Top, TRowMap(layout.Lane(0), FullCodeSpan).Row(30000));
+    EXPECT_EQ(rows[1].Top, TRowMap(layout.Lane(1), FullCodeSpan).Row(-5));
+    EXPECT_EQ(rows[1].Bottom, TRowMap(layout.Lane(1), FullCodeSpan).Row(-32768));
+    settings.HiddenChannels.set();
+    PaintWaveforms(image, document, settings);
+    EXPECT_EQ(WaveformLayout(image, document, settings).LaneCount(), 0u);
+    TracedRowsPerLane(image, WaveformLayout(image, document, settings), outside);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
