@@ -27,6 +27,7 @@
 #include "viewer/Hdf5Export.h"
 #include "viewer/MainUnit.h"
 #include "viewer/PngExport.h"
+#include "viewer/TimeAxis.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ int Export(int argc, char** argv, const std::string& fileName, const TExports& e
     return 0;
 }
 
-int ShowWindow(int argc, char** argv, const std::string& fileName)
+int ShowWindow(int argc, char** argv, const std::string& fileName, std::optional<double> rate)
 {
     if (const auto status = fw::gui::RequireDisplay(ProgramName))
         return *status;
@@ -152,6 +153,8 @@ int ShowWindow(int argc, char** argv, const std::string& fileName)
     form.show();
     if (!fileName.empty())
         form.Guard([&form, &fileName] { form.OpenFile(fileName); });
+    if (rate)
+        form.SetSampleRate(rate);
     return application.Run();
 }
 
@@ -179,13 +182,24 @@ int main(int argc, char** argv)
         app.add_option("--hdf5", hdf5Name,
                        "Write the samples to this HDF5 file: a group per channel with the datasets code, range and "
                        "sample_number, and the header entries as attributes (- for standard output)");
+    std::string rateText;
+    CLI::Option* rateOption = app.add_option(
+        "--rate", rateText,
+        "The samples a second of each channel, in Hz: the window's time axis reads in seconds, and the rate is kept "
+        "for the recording");
     std::string fileName;
     CLI::Option* fileOption =
         app.add_option("FILE", fileName, "The .adata file, or any part of a split recording, which is read whole");
 
     const std::vector<TExportOutput> outputs = {{pngOption, &pngName}, {csvOption, &csvName}, {hdf5Option, &hdf5Name}};
     std::optional<QSize> pngSize;
+    std::optional<double> rate;
     const auto usageStatus = fw::ParseCommandLine(app, argc, argv, ExitFailed, [&] {
+        if (rateOption->count() != 0) {
+            rate = adataview::ParseSampleRate(rateText);
+            if (!rate)
+                throw CLI::ValidationError(rateOption->get_name(), "expected a number of Hz above 0: " + rateText);
+        }
         pngSize = ParseImageSize(sizeText);
         if (!pngSize)
             throw CLI::ValidationError(sizeOption->get_name(), "expected WIDTHxHEIGHT, each 1 to 16384: " + sizeText);
@@ -200,5 +214,5 @@ int main(int argc, char** argv)
 
     if (pngOption->count() != 0 || csvOption->count() != 0 || hdf5Option->count() != 0)
         return Export(argc, argv, fileName, {pngName, *pngSize, csvName, hdf5Name}, outputs);
-    return ShowWindow(argc, argv, fileName);
+    return ShowWindow(argc, argv, fileName, rate);
 }

@@ -1,5 +1,6 @@
 #include "viewer/LanesView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,7 +14,10 @@
 #include "framework/FileNames.h"
 #include "framework/gui/Application.h"
 #include "framework/gui/FileNameText.h"
+#include "viewer/LaneVolts.h"
 #include "viewer/PlotLayout.h"
+#include "viewer/SampleValue.h"
+#include "viewer/ShownTraces.h"
 #include "viewer/StatusText.h"
 
 namespace adataview {
@@ -45,14 +49,22 @@ TLanesView::TLanesView(QWidget* parent) : QWidget(parent), laneScroll_(new QScro
 void TLanesView::SetDocument(const TAdataDocument* document)
 {
     document_ = document;
+    settings_.Cursors = {};
+    settings_.HiddenChannels.reset();
     laneScroll_->setValue(0);
     PlaceLaneScrollBar();
     FitAll();
+    ReportCursors();
 }
 
 std::size_t TLanesView::LaneCount() const
 {
-    return document_ ? document_->Traces.size() : 0;
+    return document_ ? ShownTraces(*document_, settings_.HiddenChannels).size() : 0;
+}
+
+std::size_t TLanesView::TraceOf(std::size_t lane) const
+{
+    return ShownTraces(*document_, settings_.HiddenChannels).at(lane);
 }
 
 QSize TLanesView::PictureSize() const
@@ -64,14 +76,14 @@ QSize TLanesView::PictureSize() const
 TPlotLayout TLanesView::Layout() const
 {
     const QSize size = PictureSize();
-    return TPlotLayout(size.width(), size.height(), LaneCount(), settings_.FirstLane);
+    return TPlotLayout(size.width(), size.height(), LaneCount(), settings_.FirstLane, settings_.LaneHeight);
 }
 
 // The bar is shown, along the right edge, while the view's height holds fewer lanes than
 // there are; one step is a lane, one page the lanes shown.
 void TLanesView::PlaceLaneScrollBar()
 {
-    const std::size_t fit = TPlotLayout(width(), height(), LaneCount()).LanesThatFit();
+    const std::size_t fit = TPlotLayout(width(), height(), LaneCount(), 0, settings_.LaneHeight).LanesThatFit();
     const bool scrolls = LaneCount() > fit;
     laneScroll_->setVisible(scrolls);
     laneScroll_->setRange(0, scrolls ? static_cast<int>(LaneCount() - fit) : 0);
@@ -137,10 +149,11 @@ QString TLanesView::PointerText(QPoint position) const
         return {};
     const double at = std::round(SampleAt(settings_.View, plot.Width, position.x() - plot.Left));
     const auto sampleNumber = static_cast<std::size_t>(std::max(0.0, at));
-    const std::string text = SampleText(*document_, *lane, sampleNumber);
-    QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const std::size_t trace = TraceOf(*lane);
+    const std::string text = SampleText(*document_, trace, sampleNumber, settings_.SampleRate);
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     // In a recording of several parts, the part the sample comes from.
-    if (const auto part = document_->PartAt(*lane, sampleNumber); part && document_->Parts.size() > 1)
+    if (const auto part = document_->PartAt(trace, sampleNumber); part && document_->Parts.size() > 1)
         shown +=
             QStringLiteral(", in ") + fw::gui::FromFileNameBytes(fw::ExtractFileName(document_->Parts[*part].FileName));
     return shown;
@@ -190,8 +203,13 @@ void TLanesView::wheelEvent(QWheelEvent* event)
 
 void TLanesView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        dragFrom_ = event->position().toPoint();
+    const QPoint position = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)) {
+        dragFrom_ = position;
+        pressedAt_ = position;
+    } else if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        Guard([this, position] { PlaceCursor(position, true); });
+    }
     event->accept();
 }
 
@@ -207,14 +225,21 @@ void TLanesView::mouseMoveEvent(QMouseEvent* event)
         } else {
             ReportPointer(position);
         }
+        ShowAxisNote(position);
     });
     event->accept();
 }
 
 void TLanesView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        const QPoint position = event->position().toPoint();
+        // A press and release that did not drag is a click.
+        if (pressedAt_ && (position - *pressedAt_).manhattanLength() < QApplication::startDragDistance())
+            Guard([this, position] { PlaceCursor(position, false); });
         dragFrom_.reset();
+        pressedAt_.reset();
+    }
     event->accept();
 }
 
@@ -251,6 +276,9 @@ void TLanesView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown:
         laneScroll_->triggerAction(QAbstractSlider::SliderPageStepAdd);
         break;
+    case Qt::Key_Escape:
+        Guard([this] { ClearCursors(); });
+        break;
     default:
         QWidget::keyPressEvent(event);
         return;
@@ -264,6 +292,94 @@ void TLanesView::leaveEvent(QEvent* event)
     if (OnPointerText)
         OnPointerText(QString());
     QWidget::leaveEvent(event);
+}
+
+void TLanesView::SetRawCodes(bool raw)
+{
+    settings_.RawCodes = raw;
+    update();
+    ReportPointerAgain();
+    ReportCursors();
+}
+
+void TLanesView::SetSampleRate(std::optional<double> rate)
+{
+    settings_.SampleRate = rate;
+    update();
+    ReportPointerAgain();
+    ReportCursors();
+}
+
+void TLanesView::SetChannelHidden(std::uint8_t channel, bool hidden)
+{
+    settings_.HiddenChannels.set(channel, hidden);
+    LanesChanged();
+}
+
+void TLanesView::SetLaneHeight(int pixels)
+{
+    settings_.LaneHeight = pixels;
+    LanesChanged();
+}
+
+void TLanesView::LanesChanged()
+{
+    PlaceLaneScrollBar();
+    update();
+    ReportPointerAgain();
+}
+
+void TLanesView::PlaceCursor(QPoint position, bool b)
+{
+    if (document_ == nullptr || SampleNumberEnd() == 0)
+        return;
+    const TPlotLayout layout = Layout();
+    const TPixelRect& plot = layout.Plot();
+    const std::optional<std::size_t> lane = layout.LaneAt(position.y());
+    if (!lane || position.x() < plot.Left || position.x() >= plot.Right())
+        return;
+    const double at = std::round(SampleAt(settings_.View, plot.Width, position.x() - plot.Left));
+    const auto sampleNumber = static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(SampleNumberEnd() - 1)));
+    (b ? settings_.Cursors.B : settings_.Cursors.A) = sampleNumber;
+    settings_.Cursors.Trace = TraceOf(*lane);
+    update();
+    ReportCursors();
+}
+
+void TLanesView::ClearCursors()
+{
+    settings_.Cursors = {};
+    update();
+    ReportCursors();
+}
+
+QString TLanesView::CursorText() const
+{
+    if (document_ == nullptr)
+        return {};
+    const std::string text =
+        adataview::CursorText(*document_, settings_.Cursors, settings_.SampleRate, settings_.RawCodes);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void TLanesView::ReportCursors()
+{
+    if (OnCursorText)
+        OnCursorText(CursorText());
+}
+
+void TLanesView::ShowAxisNote(QPoint position)
+{
+    QString note;
+    if (document_ != nullptr) {
+        if (const std::optional<std::size_t> lane = Layout().LaneAt(position.y())) {
+            const std::string text =
+                LaneAxisOf(document_->Traces[TraceOf(*lane)], *document_, CodeScalesOf(*document_), settings_.RawCodes)
+                    .Note;
+            note = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        }
+    }
+    setToolTip(note);
 }
 
 }  // namespace adataview

@@ -4,9 +4,13 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "framework/FileNames.h"
@@ -14,8 +18,11 @@
 #include "framework/gui/ErrorBox.h"
 #include "framework/gui/FileDrop.h"
 #include "framework/gui/FileNameText.h"
+#include "framework/Exception.h"
 #include "viewer/LanesView.h"
+#include "viewer/RateSettings.h"
 #include "viewer/StatusText.h"
+#include "viewer/TimeAxis.h"
 
 namespace adataview {
 
@@ -24,26 +31,62 @@ namespace {
 const QString Caption = QStringLiteral("ADATA Viewer");
 constexpr int StartWidth = 960;
 constexpr int StartHeight = 640;
+constexpr int ToolSpacing = 12;  // between the controls of the tool row, and each group
+constexpr int MaxLaneHeight = 2000;
 
 }  // namespace
 
 TViewerForm::TViewerForm()
     : OpenButton(new QPushButton(QStringLiteral("Open\u2026"), this)),
+      ChannelsButton(new QToolButton(this)),
+      ChannelsMenu(new QMenu(ChannelsButton)),
+      RateLabel(new QLabel(QStringLiteral("Sample rate (Hz)"), this)),
+      RateEdit(new QLineEdit(this)),
+      LaneHeightLabel(new QLabel(QStringLiteral("Lane height"), this)),
+      LaneHeightSpin(new QSpinBox(this)),
+      RawCodesCheck(new QCheckBox(QStringLiteral("Raw codes"), this)),
       FullRangeCheck(new QCheckBox(QStringLiteral("Full code range"), this)),
       LanesView(new TLanesView(this)),
       StatusBar(new QStatusBar(this)),
       PointerLabel(new QLabel(StatusBar)),
+      CursorLabel(new QLabel(StatusBar)),
       SummaryLabel(new QLabel(QStringLiteral("No file open"), StatusBar))
 {
     setWindowTitle(Caption);
 
+    ChannelsButton->setText(QStringLiteral("Channels"));
+    ChannelsButton->setMenu(ChannelsMenu);
+    ChannelsButton->setPopupMode(QToolButton::InstantPopup);
+    ChannelsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    RateEdit->setPlaceholderText(QStringLiteral("none"));
+    RateEdit->setToolTip(QStringLiteral("Samples a second of each channel; the time axis reads in seconds with it"));
+    RateEdit->setMaximumWidth(110);
+    RateLabel->setBuddy(RateEdit);
+    LaneHeightSpin->setRange(0, MaxLaneHeight);
+    LaneHeightSpin->setSingleStep(10);
+    LaneHeightSpin->setSpecialValueText(QStringLiteral("Fit"));
+    LaneHeightSpin->setSuffix(QStringLiteral(" px"));
+    LaneHeightSpin->setKeyboardTracking(false);
+    LaneHeightLabel->setBuddy(LaneHeightSpin);
+
     auto* tools = new QHBoxLayout;
     tools->setContentsMargins(6, 6, 6, 6);
+    tools->setSpacing(ToolSpacing);
     tools->addWidget(OpenButton);
+    tools->addWidget(ChannelsButton);
+    tools->addSpacing(ToolSpacing);
+    tools->addWidget(RateLabel);
+    tools->addWidget(RateEdit);
+    tools->addSpacing(ToolSpacing);
+    tools->addWidget(LaneHeightLabel);
+    tools->addWidget(LaneHeightSpin);
+    tools->addSpacing(ToolSpacing);
+    tools->addWidget(RawCodesCheck);
     tools->addWidget(FullRangeCheck);
     tools->addStretch();
 
     StatusBar->addWidget(PointerLabel, 1);
+    StatusBar->addWidget(CursorLabel);
     StatusBar->addPermanentWidget(SummaryLabel);
     StatusBar->setSizeGripEnabled(true);
 
@@ -57,9 +100,13 @@ TViewerForm::TViewerForm()
 
     OnClick(OpenButton, &TViewerForm::OpenButtonClick);
     connect(FullRangeCheck, &QCheckBox::toggled, this, [this] { Guard([this] { FullRangeCheckClick(); }); });
+    connect(RawCodesCheck, &QCheckBox::toggled, this, [this] { Guard([this] { RawCodesCheckClick(); }); });
+    connect(RateEdit, &QLineEdit::editingFinished, this, [this] { Guard([this] { RateEditDone(); }); });
+    connect(LaneHeightSpin, &QSpinBox::valueChanged, this, [this] { Guard([this] { LaneHeightSpinChange(); }); });
     auto* openKey = new QShortcut(QKeySequence::Open, this);
     connect(openKey, &QShortcut::activated, this, [this] { Guard([this] { OpenButtonClick(); }); });
     LanesView->OnPointerText = [this](const QString& text) { PointerLabel->setText(text); };
+    LanesView->OnCursorText = [this](const QString& text) { CursorLabel->setText(text); };
 
     OpenDialog.Title = QStringLiteral("Open Analog DIFF Data File\u2026");
     OpenDialog.Filter = QStringLiteral("Analog DIFF Data Files(*.adata)|*.adata|All Files(*.*)|*.*");
@@ -84,6 +131,10 @@ void TViewerForm::OpenFile(const std::string& fileName)
     }
     LanesView->SetDocument(document.get());
     document_ = std::move(document);
+    FillChannelsMenu();
+    // A rate belongs to the recording it was given for: another opens with its own or none.
+    sampleRate_ = StoredSampleRate(RecordingKey());
+    ShowSampleRate();
     const std::string summary = FileSummaryText(*document_);
     SummaryLabel->setText(QString::fromLatin1(summary.data(), static_cast<qsizetype>(summary.size())));
     PointerLabel->clear();
@@ -105,6 +156,79 @@ void TViewerForm::OpenButtonClick()
 void TViewerForm::FullRangeCheckClick()
 {
     LanesView->SetFullCodeRange(FullRangeCheck->isChecked());
+}
+
+void TViewerForm::RawCodesCheckClick()
+{
+    LanesView->SetRawCodes(RawCodesCheck->isChecked());
+}
+
+void TViewerForm::RateEditDone()
+{
+    const QString text = RateEdit->text().trimmed();
+    if (text.isEmpty()) {
+        SetSampleRate(std::nullopt);
+        return;
+    }
+    const std::optional<double> rate = ParseSampleRate(text.toStdString());
+    if (!rate) {
+        ShowSampleRate();
+        throw fw::Exception("\"" + text.toStdString()
+                            + "\" is not a sample rate: give the samples a second of each channel, a number "
+                              "above 0 such as 1000 or 2.5e6.");
+    }
+    SetSampleRate(rate);
+}
+
+void TViewerForm::SetSampleRate(std::optional<double> rate)
+{
+    sampleRate_ = rate;
+    if (document_)
+        StoreSampleRate(RecordingKey(), rate);
+    ShowSampleRate();
+}
+
+void TViewerForm::ShowSampleRate()
+{
+    RateEdit->setText(sampleRate_ ? QString::number(*sampleRate_, 'g', 15) : QString());
+    LanesView->SetSampleRate(sampleRate_);
+}
+
+std::string TViewerForm::RecordingKey() const
+{
+    return document_->Parts.empty() ? document_->FileName : document_->Parts.front().FileName;
+}
+
+void TViewerForm::LaneHeightSpinChange()
+{
+    LanesView->SetLaneHeight(LaneHeightSpin->value());
+}
+
+void TViewerForm::FillChannelsMenu()
+{
+    ChannelsMenu->clear();
+    QAction* all = ChannelsMenu->addAction(QStringLiteral("Show all"));
+    QList<QAction*> ticks;
+    ChannelsMenu->addSeparator();
+    for (const TChannelTrace& trace : document_->Traces) {
+        const std::uint8_t channel = trace.Channel;
+        const std::string ranges = RangeTextsOf(trace, *document_);
+        QAction* tick = ChannelsMenu->addAction(
+            QStringLiteral("Channel %1 (%2)")
+                .arg(channel)
+                .arg(QString::fromLatin1(ranges.data(), static_cast<qsizetype>(ranges.size()))));
+        tick->setCheckable(true);
+        tick->setChecked(!LanesView->Settings().HiddenChannels.test(channel));
+        connect(tick, &QAction::toggled, this, [this, channel](bool shown) {
+            Guard([this, channel, shown] { LanesView->SetChannelHidden(channel, !shown); });
+        });
+        ticks.push_back(tick);
+    }
+    connect(all, &QAction::triggered, this, [ticks] {
+        for (QAction* tick : ticks)
+            tick->setChecked(true);
+    });
+    ChannelsButton->setEnabled(!document_->Traces.empty());
 }
 
 void TViewerForm::WMDropFiles(const QStringList& fileNames)

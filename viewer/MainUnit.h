@@ -2,14 +2,18 @@
 // The viewer's window: every channel of an ADATA file, or of the whole split recording it is a
 // part of, as a waveform lane. A file is opened from the command line, with "Open…" (Ctrl+O)
 // or by dropping it anywhere on the window; the status bar shows the sample under the pointer
-// (and its part) and the scan, sample and part counts. A file that fails to open leaves the
-// window showing what it showed before; a recording cut short by a file that does not fit
-// opens with a warning box that names it.
+// (and its part), what the cursors measure and the scan, sample and part counts. The lanes'
+// axes read in volts, or in codes on "Raw codes"; the horizontal axis in seconds once a
+// sample rate is given, which is kept for the recording; "Channels" hides and shows lanes,
+// "Lane height" sets their height. A file that fails to open leaves the window showing what
+// it showed before; a recording cut short by a file that does not fit opens with a warning
+// box that names it.
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/gui/FileDialogs.h"
@@ -18,8 +22,12 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
 class QPushButton;
+class QSpinBox;
 class QStatusBar;
+class QToolButton;
 
 namespace adataview {
 
@@ -36,6 +44,15 @@ public:
 
     void OpenButtonClick();
     void FullRangeCheckClick();
+    void RawCodesCheckClick();
+    // The rate typed, once the edit is done; empty text takes the rate away.
+    void RateEditDone();
+    void LaneHeightSpinChange();
+
+    // The sample rate in Hz, nothing for none, shown in the rate's field and kept for the
+    // recording open.
+    void SetSampleRate(std::optional<double> rate);
+    std::optional<double> SampleRate() const { return sampleRate_; }
     // Files dropped on the window or any of its controls: the first one is opened.
     void WMDropFiles(const QStringList& fileNames);
 
@@ -43,15 +60,29 @@ public:
     const TAdataDocument* Document() const { return document_.get(); }
 
     QPushButton* OpenButton;
+    QToolButton* ChannelsButton;
+    QMenu* ChannelsMenu;  // a tick per channel of the file open
+    QLabel* RateLabel;
+    QLineEdit* RateEdit;
+    QLabel* LaneHeightLabel;
+    QSpinBox* LaneHeightSpin;  // 0, shown as "Fit", shares the height
+    QCheckBox* RawCodesCheck;
     QCheckBox* FullRangeCheck;
     TLanesView* LanesView;
     QStatusBar* StatusBar;
     QLabel* PointerLabel;
+    QLabel* CursorLabel;
     QLabel* SummaryLabel;
     fw::gui::TOpenDialog OpenDialog;
 
 private:
+    void FillChannelsMenu();
+    void ShowSampleRate();
+    // The first part's name, which the rate is kept under.
+    std::string RecordingKey() const;
+
     std::unique_ptr<TAdataDocument> document_;
+    std::optional<double> sampleRate_;
 };
 
 }  // namespace adataview

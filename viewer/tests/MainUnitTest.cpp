@@ -54,7 +54,7 @@ protected:
     ViewerWindow()
     {
         fw::gui::TApplication::Instance().SetTitle("ADATA Viewer");
-        window->resize(800, 500);
+        window->resize(808, 500);  // a plot 732 pixels wide, which the pointer steps below are reckoned in
         window->show();
     }
     ~ViewerWindow() override { fw::gui::TApplication::Instance().SetTitle(QString()); }
@@ -163,9 +163,9 @@ TEST_F(ViewerWindow, TheStatusBarNamesTheSampleUnderThePointer)
 {
     window->OpenFile(ramps);
     MoveTo(PositionOf(0, 250));
-    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 250: code 250 (0x00FA), range 1 (10 V)");
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 250: code 250 (0x00FA), 0.0764 V, range 1 (10 V)");
     MoveTo(PositionOf(1, 999));
-    EXPECT_EQ(window->PointerLabel->text(), "Channel 4, sample 999: code -999 (0xFC19), range 3 (5 V)");
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 4, sample 999: code -999 (0xFC19), -0.1524 V, range 3 (5 V)");
     MoveTo(QPoint(TPlotLayout::LabelWidth / 2, PositionOf(1, 0).y()));  // over the code labels
     EXPECT_EQ(window->PointerLabel->text(), "");
 }
@@ -176,17 +176,17 @@ TEST_F(ViewerWindow, AfterAKeyZoomsOrPansTheStatusBarNamesTheSampleNowUnderThePo
     window->OpenFile(ramps);
     QWidget* view = window->LanesView;
     MoveTo(PositionOf(0, 100));
-    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 100: code 100 (0x0064), range 1 (10 V)");
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 100: code 100 (0x0064), 0.0307 V, range 1 (10 V)");
     const struct {
         Qt::Key Key;
         const char* Text;
     } steps[] = {
-        {Qt::Key_Plus, "Channel 1, sample 300: code 300 (0x012C), range 1 (10 V)"},   // [250, 750)
-        {Qt::Key_Plus, "Channel 1, sample 400: code 400 (0x0190), range 1 (10 V)"},   // [375, 625)
-        {Qt::Key_Right, "Channel 1, sample 431: code 431 (0x01AF), range 1 (10 V)"},  // [406.25, 656.25)
-        {Qt::Key_Minus, "Channel 1, sample 331: code 331 (0x014B), range 1 (10 V)"},  // [281.25, 781.25)
-        {Qt::Key_Left, "Channel 1, sample 269: code 269 (0x010D), range 1 (10 V)"},   // [218.75, 718.75)
-        {Qt::Key_Home, "Channel 1, sample 100: code 100 (0x0064), range 1 (10 V)"},
+        {Qt::Key_Plus, "Channel 1, sample 300: code 300 (0x012C), 0.0917 V, range 1 (10 V)"},   // [250, 750)
+        {Qt::Key_Plus, "Channel 1, sample 400: code 400 (0x0190), 0.1222 V, range 1 (10 V)"},   // [375, 625)
+        {Qt::Key_Right, "Channel 1, sample 431: code 431 (0x01AF), 0.1317 V, range 1 (10 V)"},  // [406.25, 656.25)
+        {Qt::Key_Minus, "Channel 1, sample 331: code 331 (0x014B), 0.1012 V, range 1 (10 V)"},  // [281.25, 781.25)
+        {Qt::Key_Left, "Channel 1, sample 269: code 269 (0x010D), 0.0822 V, range 1 (10 V)"},   // [218.75, 718.75)
+        {Qt::Key_Home, "Channel 1, sample 100: code 100 (0x0064), 0.0307 V, range 1 (10 V)"},
     };
     for (const auto& step : steps) {
         QTest::keyClick(view, step.Key);
@@ -279,12 +279,12 @@ TEST_F(ViewerWindow, LanesThatDoNotFitScrollAndThePointerFollows)
 
     const TPixelRect top = layout.Lane(0);
     const QPoint inTopLane(layout.Plot().Left + 1, top.Top + top.Height / 2);
-    EXPECT_EQ(view->PointerText(inTopLane), "Channel 0, sample 0: code 0 (0x0000), range 1 (10 V)");
+    EXPECT_EQ(view->PointerText(inTopLane), "Channel 0, sample 0: code 0 (0x0000), 0.0002 V, range 1 (10 V)");
     MoveTo(inTopLane);
     QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->Settings().FirstLane, 1u);
-    EXPECT_EQ(view->PointerText(inTopLane), "Channel 1, sample 0: code 0 (0x0000), range 1 (10 V)");
-    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 0: code 0 (0x0000), range 1 (10 V)");
+    EXPECT_EQ(view->PointerText(inTopLane), "Channel 1, sample 0: code 0 (0x0000), 0.0002 V, range 1 (10 V)");
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 0: code 0 (0x0000), 0.0002 V, range 1 (10 V)");
     QTest::keyClick(view, Qt::Key_PageDown);
     EXPECT_EQ(view->Settings().FirstLane, static_cast<std::size_t>(1 + shown));
     scroll->setValue(scroll->maximum());
@@ -293,17 +293,17 @@ TEST_F(ViewerWindow, LanesThatDoNotFitScrollAndThePointerFollows)
     EXPECT_EQ(end.FirstShownLane() + end.ShownLaneCount(), 128u);
     const TPixelRect last = end.Lane(127);
     EXPECT_EQ(view->PointerText(QPoint(end.Plot().Left + 1, last.Top + last.Height / 2)),
-              "Channel 127, sample 0: code 0 (0x0000), range 1 (10 V)");
+              "Channel 127, sample 0: code 0 (0x0000), 0.0002 V, range 1 (10 V)");
     QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(view->Settings().FirstLane, static_cast<std::size_t>(127 - shown));
 
     // Tall enough for every lane: no scrolling.
-    window->resize(800, 4000);
+    window->resize(808, 4000);
     EXPECT_FALSE(scroll->isVisibleTo(window.get()));
     EXPECT_EQ(view->Layout().ShownLaneCount(), 128u);
     EXPECT_EQ(view->Settings().FirstLane, 0u);
     window->OpenFile(ramps);
-    window->resize(800, 500);
+    window->resize(808, 500);
     EXPECT_FALSE(scroll->isVisibleTo(window.get()));
 }
 
@@ -354,9 +354,11 @@ TEST_F(ViewerWindow, APartDroppedOpensTheWholeRecordingAndTheStatusBarNamesEachS
     EXPECT_EQ(window->SummaryLabel->text(), "1000 scans, 2000 samples in 2 parts");
     EXPECT_EQ(window->windowTitle(), "log.2.adata \u2013 ADATA Viewer");
     MoveTo(PositionOf(0, 250));
-    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 250: code 250 (0x00FA), range 1 (10 V), in log.adata");
+    EXPECT_EQ(window->PointerLabel->text(),
+              "Channel 1, sample 250: code 250 (0x00FA), 0.0764 V, range 1 (10 V), in log.adata");
     MoveTo(PositionOf(1, 999));
-    EXPECT_EQ(window->PointerLabel->text(), "Channel 4, sample 999: code -999 (0xFC19), range 3 (5 V), in log.2.adata");
+    EXPECT_EQ(window->PointerLabel->text(),
+              "Channel 4, sample 999: code -999 (0xFC19), -0.1524 V, range 3 (5 V), in log.2.adata");
 }
 
 }  // namespace
