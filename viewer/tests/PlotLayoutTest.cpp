@@ -72,5 +72,48 @@ TEST(PlotLayout, TheLanesShownScrollWithinTheLanes)
     EXPECT_EQ(TPlotLayout(1200, 800, 3, 2).FirstShownLane(), 0u);
 }
 
+struct LaneHeightCase {
+    int Height;  // of the picture
+    std::size_t Lanes;
+    int LaneHeight;  // asked for
+    int Rows;        // of each lane's trace
+    std::size_t Shown;
+};
+
+class LaneHeights : public ::testing::TestWithParam<LaneHeightCase> {};
+
+// A picture 800 high has a plot of 774 rows. Lanes of the height asked, down from the top one
+// under the other, as many as fit; a height below the least is the least, one above the plot
+// what the plot holds.
+TEST_P(LaneHeights, AreWhatTheUserAsksWithinThePlot)
+{
+    const TPlotLayout layout(1200, GetParam().Height, GetParam().Lanes, 0, GetParam().LaneHeight);
+    ASSERT_EQ(layout.ShownLaneCount(), GetParam().Shown);
+    int below = layout.Plot().Top;
+    for (std::size_t lane = 0; lane < layout.ShownLaneCount(); ++lane) {
+        const TPixelRect rect = layout.Lane(lane);
+        EXPECT_EQ(rect.Height, GetParam().Rows) << lane;
+        EXPECT_EQ(layout.LaneLabel(lane).Top, below) << lane;
+        EXPECT_LE(rect.Bottom(), layout.Plot().Bottom()) << lane;
+        below = rect.Bottom() + TPlotLayout::LaneGap;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlotLayout, LaneHeights,
+                         ::testing::Values(LaneHeightCase{800, 3, 100, 100, 3},   // room to spare below
+                                           LaneHeightCase{800, 16, 100, 100, 6},  // 6 of 116 rows fit
+                                           LaneHeightCase{800, 16, 1, 6, 16},     // the least, 22 rows a lane
+                                           LaneHeightCase{800, 40, 1, 6, 35},
+                                           LaneHeightCase{800, 2, 5000, 760, 1},  // all the plot holds
+                                           LaneHeightCase{30, 2, 100, 4, 1}));    // too low for a label
+
+TEST(PlotLayout, ALaneHeightScrollsTheLanesAsTheSharedOnesDo)
+{
+    const TPlotLayout layout(1200, 800, 16, 12, 100);
+    EXPECT_EQ(layout.FirstShownLane(), 10u);
+    EXPECT_EQ(layout.Lane(10).Top, TPlotLayout(1200, 800, 16, 0, 100).Lane(0).Top);
+    EXPECT_EQ(layout.LaneAt(layout.Lane(15).Top), 15u);
+}
+
 }  // namespace
 }  // namespace adataview

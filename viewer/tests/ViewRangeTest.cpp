@@ -93,6 +93,34 @@ INSTANTIATE_TEST_SUITE_P(
                                1000000,
                                {0, 1000000, 2000000, 3000000, 4000000, 5000000, 6000000, 7000000, 8000000}}));
 
+struct DecimalTickCase {
+    double First;
+    double Last;
+    int Pixels;
+    TRoundStep Step;
+    std::vector<std::int64_t> Multiples;
+};
+
+class DecimalTicksOfAnyUnit : public ::testing::TestWithParam<DecimalTickCase> {};
+
+// Spacing 100 pixels: the steps go below 1 as well as above.
+TEST_P(DecimalTicksOfAnyUnit, AreRoundStepsAtLeastTheSpacingApart)
+{
+    const TDecimalTicks ticks = DecimalTicks(GetParam().First, GetParam().Last, GetParam().Pixels, 100);
+    EXPECT_EQ(ticks.Step, GetParam().Step);
+    EXPECT_EQ(ticks.Multiples, GetParam().Multiples);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecimalTicksOfAnyUnit,
+                         ::testing::Values(DecimalTickCase{-10, 10, 400, {5, 0}, {-2, -1, 0, 1}},
+                                           DecimalTickCase{0, 0.004096, 1000, {5, -4}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+                                           DecimalTickCase{0.49993, 0.50146, 300, {1, -3}, {500, 501}},
+                                           DecimalTickCase{0, 1000, 500, {2, 2}, {0, 1, 2, 3, 4}},
+                                           DecimalTickCase{0, 1, 100, {1, 0}, {0}},
+                                           // A view without width, or without pixels, has none.
+                                           DecimalTickCase{5, 5, 100, {1, 0}, {}},
+                                           DecimalTickCase{0, 1, 0, {1, 0}, {}}));
+
 struct CodeTickCase {
     TCodeSpan Span;
     int LaneHeight;
