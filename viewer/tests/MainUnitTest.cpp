@@ -1,13 +1,19 @@
 #include "viewer/MainUnit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeySequence>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
@@ -53,6 +59,8 @@ class ViewerWindow : public testing::Test {
 protected:
     ViewerWindow()
     {
+        // The sample rates the window keeps go to the test's folder, not the user's settings.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FromFileNameBytes(folder.PathOf("settings")));
         fw::gui::TApplication::Instance().SetTitle("ADATA Viewer");
         window->resize(808, 500);  // a plot 732 pixels wide, which the pointer steps below are reckoned in
         window->show();
@@ -359,6 +367,181 @@ TEST_F(ViewerWindow, APartDroppedOpensTheWholeRecordingAndTheStatusBarNamesEachS
     MoveTo(PositionOf(1, 999));
     EXPECT_EQ(window->PointerLabel->text(),
               "Channel 4, sample 999: code -999 (0xFC19), -0.1524 V, range 3 (5 V), in log.2.adata");
+}
+
+// Channel 2 on range 12, which the header does not name, beside Ramps().
+std::vector<Sample> RampsAndARangeWithoutText()
+{
+    std::vector<Sample> samples = Ramps();
+    for (int scan = 0; scan < 1000; ++scan)
+        samples.push_back({2, 12, scan});
+    return samples;
+}
+
+TEST_F(ViewerWindow, TheLanesReadInVoltsAndInRawCodesOnTheToggle)
+{
+    window->OpenFile(folder.Write("mixed.adata", testfiles::AdataFileBytes(RampsAndARangeWithoutText(), "$3E8")));
+    TLanesView* view = window->LanesView;
+    ASSERT_EQ(window->Document()->Traces[0].Channel, 1);
+    ASSERT_EQ(window->Document()->Traces[1].Channel, 2);
+    EXPECT_FALSE(window->RawCodesCheck->isChecked());
+    EXPECT_FALSE(view->Settings().RawCodes);
+    // The lane in codes says why, over its trace.
+    MoveTo(PositionOf(1, 250));
+    EXPECT_EQ(view->toolTip(), "In codes: range 12 has no text, so its samples have no volts");
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 2, sample 250: code 250 (0x00FA), no volts, range 12 (range 12)");
+    MoveTo(PositionOf(0, 250));
+    EXPECT_EQ(view->toolTip(), "");
+    window->RawCodesCheck->click();
+    EXPECT_TRUE(view->Settings().RawCodes);
+    MoveTo(PositionOf(1, 250));
+    EXPECT_EQ(view->toolTip(), "");
+    // The status bar gives both, whichever the axes read in.
+    MoveTo(PositionOf(0, 250));
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 1, sample 250: code 250 (0x00FA), 0.0764 V, range 1 (10 V)");
+    window->RawCodesCheck->click();
+    EXPECT_FALSE(view->Settings().RawCodes);
+}
+
+TEST_F(ViewerWindow, ASampleRateGivesSecondsAndIsKeptForItsRecording)
+{
+    window->OpenFile(ramps);
+    EXPECT_EQ(window->RateEdit->text(), "");
+    EXPECT_EQ(window->LanesView->Settings().SampleRate, std::nullopt);
+    window->RateEdit->setText("1000");
+    emit window->RateEdit->editingFinished();
+    EXPECT_EQ(window->LanesView->Settings().SampleRate, 1000.0);
+    MoveTo(PositionOf(0, 250));
+    EXPECT_EQ(window->PointerLabel->text(),
+              "Channel 1, sample 250 (250 ms): code 250 (0x00FA), 0.0764 V, range 1 (10 V)");
+
+    // Another recording opens without it, and this one with it again.
+    const std::string other = folder.Write("other.adata", testfiles::AdataFileBytes({{9, 0, 5}}));
+    window->OpenFile(other);
+    EXPECT_EQ(window->RateEdit->text(), "");
+    EXPECT_EQ(window->LanesView->Settings().SampleRate, std::nullopt);
+    window->OpenFile(ramps);
+    EXPECT_EQ(window->RateEdit->text(), "1000");
+    EXPECT_EQ(window->LanesView->Settings().SampleRate, 1000.0);
+
+    // As from the command line; a text that is no rate keeps the rate and says so.
+    window->SetSampleRate(2.5e6);
+    EXPECT_EQ(window->RateEdit->text(), "2500000");
+    window->RateEdit->setText("fast");
+    emit window->RateEdit->editingFinished();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text,
+              "\"fast\" is not a sample rate: give the samples a second of each channel, a "
+              "number above 0 such as 1000 or 2.5e6.");
+    EXPECT_EQ(window->RateEdit->text(), "2500000");
+    EXPECT_EQ(window->LanesView->Settings().SampleRate, 2.5e6);
+
+    // An empty field takes it away, for good.
+    window->RateEdit->clear();
+    emit window->RateEdit->editingFinished();
+    EXPECT_EQ(window->LanesView->Settings().SampleRate, std::nullopt);
+    window->OpenFile(other);
+    window->OpenFile(ramps);
+    EXPECT_EQ(window->RateEdit->text(), "");
+}
+
+// Samples 250 and 750 lie on whole pixel columns of the 732 of the plot.
+TEST_F(ViewerWindow, CursorsMeasureBetweenAClickAndARightClickUntilEsc)
+{
+    window->OpenFile(ramps);
+    TLanesView* view = window->LanesView;
+    EXPECT_EQ(window->CursorLabel->text(), "");
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, PositionOf(0, 250));
+    EXPECT_EQ(view->Settings().Cursors.A, 250u);
+    EXPECT_EQ(window->CursorLabel->text(), "A: sample 250");
+    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, PositionOf(0, 750));
+    EXPECT_EQ(window->CursorLabel->text(), "A\u2013B: \u0394 500 samples, \u0394V 0.1526 V on channel 1");
+    // B again, on the other lane: the change is measured there.
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, PositionOf(1, 750));
+    EXPECT_EQ(window->CursorLabel->text(), "A\u2013B: \u0394 500 samples, \u0394V -0.0763 V on channel 4");
+    window->RawCodesCheck->click();
+    EXPECT_EQ(window->CursorLabel->text(), "A\u2013B: \u0394 500 samples, \u0394code -500 on channel 4");
+    window->SetSampleRate(1000);
+    EXPECT_EQ(window->CursorLabel->text(), "A\u2013B: \u0394 500 ms (500 samples), \u0394code -500 on channel 4");
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(view->Settings().Cursors, TCursors{});
+    EXPECT_EQ(window->CursorLabel->text(), "");
+
+    // A drag pans and places nothing.
+    QTest::keyClick(view, Qt::Key_Plus);
+    const QPoint from = PositionOf(0, 500);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent drag(QEvent::MouseMove, from - QPoint(100, 0), view->mapToGlobal(from - QPoint(100, 0)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drag);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, from - QPoint(100, 0));
+    EXPECT_NE(view->Settings().View, (TViewRange{250, 750}));
+    EXPECT_EQ(view->Settings().Cursors, TCursors{});
+}
+
+TEST_F(ViewerWindow, TheChannelsMenuHidesAndShowsLanes)
+{
+    window->OpenFile(ramps);
+    const QList<QAction*> actions = window->ChannelsMenu->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[0]->text(), "Show all");
+    EXPECT_EQ(actions[2]->text(), "Channel 1 (10 V)");
+    EXPECT_EQ(actions[3]->text(), "Channel 4 (5 V)");
+    EXPECT_TRUE(actions[2]->isChecked());
+    actions[2]->trigger();
+    EXPECT_EQ(window->LanesView->Layout().LaneCount(), 1u);
+    MoveTo(PositionOf(0, 999));
+    EXPECT_EQ(window->PointerLabel->text(), "Channel 4, sample 999: code -999 (0xFC19), -0.1524 V, range 3 (5 V)");
+    actions[3]->trigger();
+    EXPECT_EQ(window->LanesView->Layout().LaneCount(), 0u);
+    window->grab();  // painted with every lane hidden, under AddressSanitizer
+    MoveTo(QPoint(300, 200));
+    EXPECT_EQ(window->PointerLabel->text(), "");
+    actions[0]->trigger();
+    EXPECT_EQ(window->LanesView->Layout().LaneCount(), 2u);
+    EXPECT_TRUE(actions[2]->isChecked());
+
+    // Another file opens with all its channels.
+    actions[3]->trigger();
+    window->OpenFile(ramps);
+    EXPECT_EQ(window->LanesView->Layout().LaneCount(), 2u);
+    EXPECT_TRUE(window->ChannelsMenu->actions()[3]->isChecked());
+}
+
+TEST_F(ViewerWindow, TheLaneHeightIsTheUsersAndTheLanesScroll)
+{
+    window->OpenFile(ramps);
+    TLanesView* view = window->LanesView;
+    EXPECT_EQ(window->LaneHeightSpin->text(), "Fit");
+    const int shared = view->Layout().Lane(0).Height;
+    window->LaneHeightSpin->setValue(300);
+    EXPECT_EQ(view->Layout().Lane(0).Height, 300);
+    EXPECT_EQ(view->Layout().ShownLaneCount(), 1u);
+    EXPECT_TRUE(view->LaneScrollBar()->isVisibleTo(window.get()));
+    EXPECT_EQ(view->LaneScrollBar()->maximum(), 1);
+    QTest::keyClick(view, Qt::Key_Down);
+    const TPixelRect lane = view->Layout().Lane(1);
+    EXPECT_EQ(view->PointerText(QPoint(lane.Left, lane.Top + 1)),
+              "Channel 4, sample 0: code 0 (0x0000), 0.0001 V, range 3 (5 V)");
+    window->LaneHeightSpin->setValue(0);
+    EXPECT_EQ(view->Layout().Lane(0).Height, shared);
+    EXPECT_FALSE(view->LaneScrollBar()->isVisibleTo(window.get()));
+}
+
+// The tool row's controls stand apart, "Full code range" no longer against "Open…".
+TEST_F(ViewerWindow, TheToolRowSpacesItsControls)
+{
+    const std::vector<QWidget*> row = {window->OpenButton,    window->ChannelsButton,  window->RateLabel,
+                                       window->RateEdit,      window->LaneHeightLabel, window->LaneHeightSpin,
+                                       window->RawCodesCheck, window->FullRangeCheck};
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect left = row[i - 1]->geometry();
+        const QRect right = row[i]->geometry();
+        EXPECT_GE(right.left() - left.right() - 1, 12);
+        EXPECT_NEAR(left.center().y(), right.center().y(), 1);
+    }
+    EXPECT_GE(window->OpenButton->geometry().left(), 6);
 }
 
 }  // namespace
