@@ -10,7 +10,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QToolButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 #include "framework/FileNames.h"
@@ -38,7 +38,7 @@ constexpr int MaxLaneHeight = 2000;
 
 TViewerForm::TViewerForm()
     : OpenButton(new QPushButton(QStringLiteral("Open\u2026"), this)),
-      ChannelsButton(new QToolButton(this)),
+      ChannelsButton(new QPushButton(QStringLiteral("Channels"), this)),
       ChannelsMenu(new QMenu(ChannelsButton)),
       RateLabel(new QLabel(QStringLiteral("Sample rate (Hz)"), this)),
       RateEdit(new QLineEdit(this)),
@@ -54,10 +54,7 @@ TViewerForm::TViewerForm()
 {
     setWindowTitle(Caption);
 
-    ChannelsButton->setText(QStringLiteral("Channels"));
     ChannelsButton->setMenu(ChannelsMenu);
-    ChannelsButton->setPopupMode(QToolButton::InstantPopup);
-    ChannelsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     RateEdit->setPlaceholderText(QStringLiteral("none"));
     RateEdit->setToolTip(QStringLiteral("Samples a second of each channel; the time axis reads in seconds with it"));
     RateEdit->setMaximumWidth(110);
@@ -85,6 +82,10 @@ TViewerForm::TViewerForm()
     tools->addWidget(FullRangeCheck);
     tools->addStretch();
 
+    // A long pointer text is cut at the window's edge rather than widen the window; the
+    // cursors' readout, which stays while the pointer moves, is shown whole.
+    PointerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    CursorLabel->setContentsMargins(ToolSpacing, 0, ToolSpacing, 0);
     StatusBar->addWidget(PointerLabel, 1);
     StatusBar->addWidget(CursorLabel);
     StatusBar->addPermanentWidget(SummaryLabel);

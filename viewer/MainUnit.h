@@ -27,7 +27,6 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
-class QToolButton;
 
 namespace adataview {
 
@@ -60,7 +59,7 @@ public:
     const TAdataDocument* Document() const { return document_.get(); }
 
     QPushButton* OpenButton;
-    QToolButton* ChannelsButton;
+    QPushButton* ChannelsButton;
     QMenu* ChannelsMenu;  // a tick per channel of the file open
     QLabel* RateLabel;
     QLineEdit* RateEdit;

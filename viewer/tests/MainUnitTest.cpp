@@ -13,7 +13,6 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QToolButton>
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
