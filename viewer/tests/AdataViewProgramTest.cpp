@@ -110,6 +110,9 @@ TEST_F(AdataViewProgram, UsageErrorsExitWith2)
         {"--png", "out.png", "--size", "10x10x", "small.adata"},
         {"--png", "out.png", "small.adata", "other.adata"},
         {"--frobnicate", "small.adata"},
+        {"--rate", "fast", "small.adata"},
+        {"--rate", "0", "small.adata"},
+        {"--rate", "-1000", "small.adata"},
     };
     for (const auto& arguments : cases) {
         const TRun run = Run(arguments);
