@@ -16,8 +16,6 @@ namespace adataview {
 
 namespace {
 
-const QColor TextColour{0x20, 0x24, 0x2A};
-
 constexpr int SampleTickSpacing = 90;  // pixels between labelled ticks at least, across
 constexpr int LaneTickSpacing = 30;    // and up a lane
 constexpr int TickLength = 4;

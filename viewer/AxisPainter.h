@@ -15,6 +15,7 @@
 
 namespace adataview {
 
+inline const QColor TextColour{0x20, 0x24, 0x2A};  // of the picture's texts and axes
 inline const QColor CursorAColour{0xE0, 0x6C, 0x00};
 inline const QColor CursorBColour{0xB0, 0x1E, 0x8F};
 

@@ -29,7 +29,6 @@ const QColor Background{0xFF, 0xFF, 0xFF};
 const QColor LaneBackground{0xF6, 0xF7, 0xF9};
 const QColor LaneBorder{0xC8, 0xCC, 0xD2};
 const QColor GridColour{0xE3, 0xE6, 0xEA};
-const QColor TextColour{0x20, 0x24, 0x2A};
 
 constexpr int FontPixels = 11;
 constexpr double DotSpacing = 6;  // samples this far apart or more are drawn as dots too
