@@ -94,10 +94,11 @@ void PaintHorizontalAxis(QPainter& painter, const TPlotLayout& layout, const TVi
     painter.setPen(TextColour);
     const int axis = plot.Bottom() + 1;
     painter.drawLine(plot.Left, axis, plot.Right() - 1, axis);
-    // Kept off the picture's left edge by the same margin as its other edges.
-    painter.drawText(
-        QRect(TPlotLayout::Margin, axis + TickLength, plot.Left - 4 - TPlotLayout::Margin, metrics.height()),
-        Qt::AlignRight, rate ? QStringLiteral("time") : QStringLiteral("sample no."));
+    // Against the plot, and kept off the picture's left edge by the same margin as its other
+    // edges where the font is too wide for both.
+    const QString caption = rate ? QStringLiteral("time") : QStringLiteral("sample no.");
+    const int captionLeft = std::max(TPlotLayout::Margin, plot.Left - 4 - metrics.horizontalAdvance(caption));
+    painter.drawText(captionLeft, axis + TickLength + metrics.ascent(), caption);
     for (const THorizontalTick& tick : HorizontalTicks(view, plot.Width, rate)) {
         const int x = plot.Left + static_cast<int>(std::lround(XOf(view, plot.Width, tick.SampleNumber)));
         painter.drawLine(x, axis, x, axis + TickLength);
