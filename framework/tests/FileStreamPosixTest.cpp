@@ -23,6 +23,7 @@
 #include "framework/Streams.h"
 #include "framework/testing/FatFolder.h"
 #include "framework/testing/FolderContents.h"
+#include "framework/testing/LookAlikeTemporaries.h"
 #include "framework/testing/RunProgram.h"
 #include "framework/testing/TempFolder.h"
 
@@ -224,42 +225,34 @@ TEST(ReplaceFileStream, TheNextStreamForATargetRemovesOnlyWhatAKilledOneLeftForI
     ASSERT_EQ(left.size(), 1u);
     ASSERT_TRUE(fw::TemporaryStemOf(*left.begin()));
 
-    const std::vector<std::string> kept = {
-        ".notes.2024.tmp",
-        ".thesis.tex.3.tmp",
-        ".raw.1.tmp",
-        ".a.1.tmp",
-        ".log.adata.77.tmp",
-        ".out.adata.123456789.tmp",
-        ".results.csv.31337.tmp",
-        fw::TemporaryName("other.adata", 1),
-        fw::TemporaryName("out.adata", 2),  // held by a live stream
-        fw::TemporaryName("out.adata", 3),  // the run's input
-        fw::TemporaryName("out.adata", 4),  // another user's, where this one may give it away
-    };
+    const std::string heldByALiveStream = fw::TemporaryName("out.adata", 2);
+    const std::string theRunsInput = fw::TemporaryName("out.adata", 3);
+    const std::string anotherUsers = fw::TemporaryName("out.adata", 4);  // where this one may give it away
+    std::vector<std::string> kept = fw::testing::LookAlikeTemporaries();
+    kept.insert(kept.end(), {fw::TemporaryName("other.adata", 1), heldByALiveStream, theRunsInput, anotherUsers});
     for (const std::string& name : kept)
         folder.Write(name, "someone's");
-    const int held = ::open(folder.PathOf(kept[8]).c_str(), O_RDONLY);
+    const int held = ::open(folder.PathOf(heldByALiveStream).c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    [[maybe_unused]] const int givenAway = ::chown(folder.PathOf(kept[10]).c_str(), 65534, 65534);
-    const auto input = fw::IdentifyFile(folder.PathOf(kept[9]));
+    [[maybe_unused]] const int givenAway = ::chown(folder.PathOf(anotherUsers).c_str(), 65534, 65534);
+    const auto input = fw::IdentifyFile(folder.PathOf(theRunsInput));
     ASSERT_TRUE(input);
 
     fw::TReplaceFileStream next(file, {{*input}});
     std::set<std::string> expected(kept.begin(), kept.end());
     expected.insert("out.adata");
     if (::geteuid() != 0)
-        expected.erase(kept[10]);  // a user's own file, as no other could be made here
+        expected.erase(anotherUsers);  // a user's own file, as no other could be made here
     std::set<std::string> names = fw::testing::NamesIn(folder);
     if (::geteuid() != 0)
-        names.erase(kept[10]);
+        names.erase(anotherUsers);
     EXPECT_EQ(names, expected);
     next.WriteBuffer("newer", 5);
     next.Commit();
     EXPECT_EQ(TempFolder::Read(file), "newer");
     for (const std::string& name : kept) {
-        if (name != kept[10] || ::geteuid() == 0) {
+        if (name != anotherUsers || ::geteuid() == 0) {
             EXPECT_EQ(TempFolder::Read(folder.PathOf(name)), "someone's") << name;
         }
     }

@@ -12,6 +12,7 @@
 #include "framework/TemporaryNames.h"
 #include "framework/Streams.h"
 #include "framework/testing/FolderContents.h"
+#include "framework/testing/LookAlikeTemporaries.h"
 #include "framework/testing/TempFolder.h"
 
 namespace {
@@ -137,17 +138,9 @@ TEST(ReplaceFileStream, RemovesOnlyTheTemporariesLeftForItsTarget)
     const std::string file = folder.Write("out.adata", "old");
     const std::string left = fw::TemporaryName("out.adata", 5);
     folder.Write(left, "half");
-    const std::vector<std::string> kept = {
-        ".notes.2024.tmp",
-        ".thesis.tex.3.tmp",
-        ".raw.1.tmp",
-        ".a.1.tmp",
-        ".log.adata.77.tmp",
-        ".out.adata.123456789.tmp",
-        ".results.csv.31337.tmp",
-        fw::TemporaryName("other.adata", 1),
-        fw::TemporaryName("out.adata", 3),  // the run's input
-    };
+    std::vector<std::string> kept = fw::testing::LookAlikeTemporaries();
+    kept.push_back(fw::TemporaryName("other.adata", 1));
+    kept.push_back(fw::TemporaryName("out.adata", 3));  // the run's input
     for (const std::string& name : kept)
         folder.Write(name, "someone's");
     const auto input = fw::IdentifyFile(folder.PathOf(kept.back()));
