@@ -30,19 +30,24 @@ using adata::testfiles::Require;
 
 constexpr int MaxSide = 16384;
 
-// The pixels drawn at the most: filling and checking them is most of a run's time, and a
-// small picture meets every rule a large one does. The layout alone still takes sides up to
-// MaxSide.
-constexpr int MaxPictureHeight = 256;  // several lanes of 22 pixels
-constexpr int MaxPixels = 1 << 13;
+// The picture drawn is kept small: filling and checking its pixels and shaping a trace for
+// each lane's columns take a run's time, and a small picture meets every rule a large one
+// does. It has room for a plot of 32 columns beside the labels and for three lanes; a narrower
+// or lower one puts the plot partly outside its pixels, which the drawing must clip. The
+// layout alone still takes sides up to MaxSide.
+constexpr int MaxPictureWidth = adataview::TPlotLayout::LabelWidth + adataview::TPlotLayout::Margin + 32;
+constexpr int MaxPictureHeight = adataview::TPlotLayout::Margin + adataview::TPlotLayout::AxisHeight
+    + 3 * (adataview::TPlotLayout::LabelHeight + adataview::TPlotLayout::MinLaneHeight)
+    + 2 * adataview::TPlotLayout::LaneGap;
 
-// The picture drawn for a layout of width and height: as tall up to MaxPictureHeight, as
-// wide as MaxPixels then allows.
+// The picture drawn for a layout of width and height.
 std::pair<int, int> SmallPicture(int width, int height)
 {
-    const int smallHeight = std::min(height, MaxPictureHeight);
-    return {std::min(width, std::max(1, MaxPixels / smallHeight)), smallHeight};
+    return {std::min(width, MaxPictureWidth), std::min(height, MaxPictureHeight)};
 }
+
+// Wide enough that a view of many samples is shaped in columns of several samples each.
+constexpr int WideShape = 64;
 
 void CheckLayout(int width, int height, std::size_t laneCount, std::size_t firstLane)
 {
@@ -76,11 +81,14 @@ void CheckPicture(const adataview::TAdataDocument& document, int layoutWidth, in
         if (!shape.Sparse)
             adataview::DrawDenseTrace(picture, shape, rect, adataview::FittedSpan(extremes.Min, extremes.Max), 1);
     }
-    for (int y = 0; y < height; ++y)
+    const adataview::TPixelRect& plot = layout.Plot();
+    for (int y = 0; y < height; ++y) {
+        const bool inLane = layout.LaneAt(y).has_value();
+        const std::uint32_t* row = pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (int x = 0; x < width; ++x)
-            if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]
-                != 0)
-                Require(layout.LaneAt(y) && x >= layout.Plot().Left && x < layout.Plot().Right());
+            if (row[x] != 0)
+                Require(inLane && x >= plot.Left && x < plot.Right());
+    }
 }
 
 }  // namespace
@@ -124,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const adataview::TMinMax all = trace.Extremes();
         Require(all.Min == *std::min_element(samples.begin(), samples.end()));
         Require(all.Max == *std::max_element(samples.begin(), samples.end()));
-        for (const int width : {1, 7, 640}) {
+        for (const int width : {1, 7, WideShape}) {
             for (const adataview::TViewRange& view : views) {
                 const adataview::TTraceShape shape = adataview::ShapeTrace(trace, view, width);
                 for (const auto& column : shape.Columns)
