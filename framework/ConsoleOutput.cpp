@@ -36,7 +36,7 @@ bool WriteStandardOutput(std::string_view text)
 
 void PrintProgramError(std::string_view program, std::string_view message)
 {
-    std::cerr << program << ": " << ErrorBoxText(message) << '\n';
+    std::cerr << program << ": " << ShownErrorText(message) << '\n';
 }
 
 void PrintProgramError(std::string_view program, const std::exception& error)

@@ -1,7 +1,7 @@
 #pragma once
-// How the command-line programs end: errors as one line "PROGRAM: MESSAGE" on stderr, with
-// the error-box full stop, and a standard output that could not take what was printed
-// counted as a failure, since what a program prints is its result.
+// How the command-line programs end: errors as one line "PROGRAM: MESSAGE" on stderr, as the
+// error box shows the message (ShownErrorText), and a standard output that could not take
+// what was printed counted as a failure, since what a program prints is its result.
 
 #include <exception>
 #include <ostream>

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "framework/EscapedBytes.h"
 #include "framework/Exception.h"
 
 namespace fw {
@@ -12,6 +13,11 @@ std::string ErrorBoxText(std::string_view message)
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
     return text;
+}
+
+std::string ShownErrorText(std::string_view message)
+{
+    return EscapedControlBytes(ErrorBoxText(message));
 }
 
 std::string ExceptionMessage(const std::exception& error)

@@ -14,6 +14,11 @@ namespace fw {
 // full stop (0x2E): "Stream read error" gets one, "Cannot open file " does not.
 std::string ErrorBoxText(std::string_view message);
 
+// The error box's text as the programs show it, in a box or on standard error: ErrorBoxText,
+// then its control bytes as \xNN (EscapedControlBytes), so that a tag's NUL bytes are seen
+// and a message stays one line. The full stop follows the message's own last byte.
+std::string ShownErrorText(std::string_view message);
+
 // The message an exception carries, whole: Message() for the framework's own, whose bytes
 // may include NUL bytes where what() would stop; "Out of memory" for std::bad_alloc, the text
 // of fw::EOutOfMemory; what() for any other.

@@ -3,28 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/EscapedBytes.h"
+
 namespace diffdump {
 
 namespace {
 
 constexpr std::size_t IndentStep = 2;
 constexpr std::size_t PreviewBytes = 16;  // of the data, enough to recognise its start
-
-std::string Printable(std::string_view bytes)
-{
-    std::string text;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-            text += c;
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
-        }
-    }
-    return text;
-}
 
 std::string HexPreview(std::string_view data)
 {
@@ -45,9 +31,9 @@ void List(const diffchunks::TDIFFChunk& chunk, TDataShown data, std::uint64_t da
 {
     const std::string outer(indent, ' ');
     const std::string inner(indent + IndentStep, ' ');
-    out += outer + Printable(chunk.Tag) + '\n';
+    out += outer + fw::EscapedBytes(chunk.Tag) + '\n';
     for (const diffchunks::THeaderEntry& entry : chunk.Headers)
-        out += inner + Printable(entry.Name) + " = " + Printable(entry.Value) + '\n';
+        out += inner + fw::EscapedBytes(entry.Name) + " = " + fw::EscapedBytes(entry.Value) + '\n';
     for (const auto& child : chunk.Chunks)
         List(*child, data, child->Data.size(), indent + IndentStep, out);
     out += inner + "data: " + std::to_string(dataSize) + " bytes";

@@ -18,7 +18,6 @@ using fw::testing::NullDevice;
 using fw::testing::TempFolder;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-using namespace std::string_literals;
 
 using fw::testing::TProgramRun;
 
@@ -172,12 +171,13 @@ TEST_F(DiffDumpTest, ReportsAFileThatFailsToLoad)
     }
 }
 
-TEST_F(DiffDumpTest, KeepsTheNulBytesOfATagInTheMessage)
+// The message is the reader's own; only its showing writes the tag's NUL bytes as \x00.
+TEST_F(DiffDumpTest, ShowsTheNulBytesOfATagInTheMessageEscaped)
 {
     const std::string file = folder.Write("nul-tag.diff", testing::FromHex("00 00 00 00 01 00 00 00"));
     EXPECT_EQ(Run({file}).Err,
-              "diffdump: Claimed payload was 1 bytes, but only 0 bytes were available. (During load of \0\0\0\0\0 "
-              "chunk.)\n"s);
+              "diffdump: Claimed payload was 1 bytes, but only 0 bytes were available. (During load of "
+              "\\x00\\x00\\x00\\x00\\x00 chunk.)\n");
 }
 
 TEST_F(DiffDumpTest, AnswersUsageErrorsWithOneLineAndAPointerToHelp)

@@ -24,7 +24,7 @@ TErrorBoxHook& WarningHook()
 void ShowBox(QMessageBox::Icon icon, const TErrorBoxHook& hook, QWidget* owner, const QString& caption,
              std::string_view message)
 {
-    const QString text = FromMessageBytes(ErrorBoxText(message));
+    const QString text = FromMessageBytes(ShownErrorText(message));
     if (hook) {
         hook(caption, text);
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // The error box: modal, one OK button, the stop icon, the application title as its caption
-// and the message with the full-stop rule as its text. The warning box, for what went wrong
-// without stopping the work, is the same with the warning icon.
+// and the message with the full-stop rule and its control bytes as \xNN (ShownErrorText) as
+// its text. The warning box, for what went wrong without stopping the work, is the same with
+// the warning icon.
 
 #include <QString>
 

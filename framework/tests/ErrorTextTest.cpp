@@ -33,6 +33,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, ErrorBoxTextTest,
                                          TextCase{std::string("nul\0", 4), std::string("nul\0", 4)},
                                          TextCase{"byte \xB1", "byte \xB1."}));  // compared unsigned
 
+class ShownErrorTextTest : public testing::TestWithParam<TextCase> {};
+
+// The full stop follows the message's own last byte, not the escape that shows it.
+TEST_P(ShownErrorTextTest, AddsTheFullStopThenEscapesControlBytes)
+{
+    EXPECT_EQ(fw::ShownErrorText(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShownErrorTextTest,
+                         testing::Values(TextCase{"", ""}, TextCase{"Stream read error", "Stream read error."},
+                                         TextCase{std::string("(During load of \0\0\0\0\0 chunk.)", 29),
+                                                  "(During load of \\x00\\x00\\x00\\x00\\x00 chunk.)"},
+                                         TextCase{std::string("ends in nul\0", 12), "ends in nul\\x00"},
+                                         TextCase{"line\nbreak", "line\\x0Abreak."},
+                                         TextCase{"byte \xB1", "byte \xB1."}));
+
 struct TitleCase {
     std::string programFile;
     std::string delimiters;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "framework/Exception.h"
 #include "framework/ErrorText.h"
@@ -83,6 +84,20 @@ TEST(Application, MessageBytesThatAreNotTextAreShownNotDropped)
     });
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].Text, QString("Cannot open file /tmp/a") + QChar(0xFFFD) + "b.");
+}
+
+// A tag of NUL bytes, which the message holds as they are, is drawn as \x00 rather than as
+// boxes; so is any control byte, in the warning box too.
+TEST(Application, TheBoxesShowAMessagesControlBytesEscaped)
+{
+    ErrorBoxRecorder errors;
+    fw::gui::testing::WarningBoxRecorder warnings;
+    TApplication::Instance().Guard([] { throw fw::Exception(std::string("(During load of \0\0\0\0\0 chunk.)", 29)); });
+    fw::gui::ShowWarningBox(nullptr, "Ambrel", "line\nbreak");
+    ASSERT_EQ(errors.Boxes.size(), 1u);
+    EXPECT_EQ(errors.Boxes[0].Text, "(During load of \\x00\\x00\\x00\\x00\\x00 chunk.)");
+    ASSERT_EQ(warnings.Boxes.size(), 1u);
+    EXPECT_EQ(warnings.Boxes[0].Text, "line\\x0Abreak.");
 }
 
 }  // namespace
