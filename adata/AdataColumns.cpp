@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <future>
+#include <memory>
 
+#include "adata/AdataTagCheck.h"
 #include "adata/ScanCountText.h"
 #include "framework/LittleEndian.h"
 #include "framework/SecondThread.h"
@@ -105,6 +107,15 @@ void PlaceByChannel(const char* words, std::size_t first, std::size_t last, cons
     stages.FlushAll();
 }
 
+// The file's chunk, loaded as the file loads of the chunk reader do, once its first word is
+// an ADATA chunk's.
+std::unique_ptr<diffchunks::TDIFFChunk> LoadAdataChunk(const std::string& fileName)
+{
+    fw::TFileStream file(fileName, fw::TFileMode::OpenReadShareDenyNone);
+    RequireAdataTag(file, fileName);
+    return diffchunks::TDIFFChunk::CreateFromStream(file);
+}
+
 }  // namespace
 
 TAdataHeader ReadAdataHeader(const diffchunks::TDIFFChunk& chunk, std::uint64_t dataSize, std::string_view fileName)
@@ -190,12 +201,12 @@ TAdataChannelColumns ReadAdataChannelColumns(const diffchunks::TDIFFChunk& chunk
 
 TAdataColumns LoadAdataColumns(const std::string& fileName)
 {
-    return ReadAdataColumns(*diffchunks::TDIFFChunk::CreateFromFile(fileName), fileName);
+    return ReadAdataColumns(*LoadAdataChunk(fileName), fileName);
 }
 
 TAdataChannelColumns LoadAdataChannelColumns(const std::string& fileName)
 {
-    return ReadAdataChannelColumns(*diffchunks::TDIFFChunk::CreateFromFile(fileName), fileName);
+    return ReadAdataChannelColumns(*LoadAdataChunk(fileName), fileName);
 }
 
 }  // namespace adata

@@ -16,8 +16,8 @@
 
 namespace adata {
 
-// A file that loads as a DIFF chunk but is not an ADATA chunk; the message names the file
-// and what is wrong with it.
+// A file that is not an ADATA file: its first word is not an ADATA chunk's, or it loads as a
+// DIFF chunk that is not an ADATA chunk; the message names the file and what is wrong with it.
 class EAdataError : public fw::Exception {
 public:
     using fw::Exception::Exception;
@@ -66,7 +66,8 @@ TAdataHeader ReadAdataHeader(const diffchunks::TDIFFChunk& chunk, std::uint64_t 
 TAdataColumns ReadAdataColumns(const diffchunks::TDIFFChunk& chunk, std::string_view fileName);
 
 // Loads the file with the chunk reader and reads it into columns; the reader's and the
-// streams' errors as they come, EAdataError as above.
+// streams' errors as they come, EAdataError as above, and before the reader reads anything
+// when the file's first word is not an ADATA chunk's (RequireAdataTag).
 TAdataColumns LoadAdataColumns(const std::string& fileName);
 
 // As ReadAdataColumns and LoadAdataColumns, into columns by channel: a pass to count each

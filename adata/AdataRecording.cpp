@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "adata/AdataSplit.h"
+#include "adata/AdataTagCheck.h"
 #include "container/DIFFChunk.h"
 #include "container/DIFFErrors.h"
 #include "framework/Exception.h"
@@ -35,11 +36,13 @@ struct TPartHead {
     std::optional<fw::TFileVersion> Version;
 };
 
+// EAdataError when the file's first word is not an ADATA chunk's (RequireAdataTag).
 TPartHead LoadPartHead(const std::string& fileName)
 {
     fw::TFileStream file(fileName, fw::TFileMode::OpenReadShareDenyNone);
     TPartHead part;
     part.Version = file.Version();
+    RequireAdataTag(file, fileName);
     part.Head->LoadHeadFromStream(file);
     return part;
 }
@@ -61,6 +64,8 @@ std::optional<std::string> WhyNotThePart(const TJoined& joined, unsigned index, 
         return "it is not a regular file";
     try {
         part = LoadPartHead(fileName);
+    } catch (const EAdataError&) {
+        return "it is not an ADATA file";
     } catch (const fw::Exception& e) {
         return std::string(e.what());
     }
@@ -69,8 +74,6 @@ std::optional<std::string> WhyNotThePart(const TJoined& joined, unsigned index, 
         if (part.Version && version && version->Identity == part.Version->Identity)
             return "it is " + joined.Recording.PartFileNames[earlier] + " under another name";
     }
-    if (part.Head->Tag != AdataTag)
-        return "it is not an ADATA file";
     const auto tie = SplitTieOf(*part.Head);
     if (!tie || tie->Id != joined.Tie.Id)
         return "it is not tied to " + joined.FirstFileName + " by a split";
@@ -275,6 +278,7 @@ void ReadPartFile(const TRecording& recording, std::size_t index, const std::fun
                 throw EAdataError(fileName + " changed while its recording was read");
         };
         unchanged();
+        RequireAdataTag(file, fileName);
         read(file);
         unchanged();
     } catch (...) {

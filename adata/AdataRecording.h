@@ -64,7 +64,8 @@ struct TRecordingPart {
 
 // Opens the part anew and hands it to read while it is the file its recording found: its
 // version then is checked before and after read. EAdataError when it is not (another file at
-// its name, or written to since); in a recording of several parts, the streams' and the
+// its name, or written to since), and, before read, when the part's first word is not an
+// ADATA chunk's (RequireAdataTag); in a recording of several parts, the streams' and the
 // chunk reader's errors name the part.
 void ReadPartFile(const TRecording& recording, std::size_t index, const std::function<void(fw::TFileStream&)>& read);
 

@@ -18,10 +18,9 @@ bool NamedAsARawLog(std::string_view fileName)
 {
     constexpr std::string_view RawLogExtension = ".bin";
     return fileName.size() >= RawLogExtension.size()
-        && std::equal(RawLogExtension.begin(), RawLogExtension.end(), fileName.end() - RawLogExtension.size(),
-                      [](char extension, char name) {
-                          return extension == std::tolower(static_cast<unsigned char>(name));
-                      });
+        && std::equal(
+               RawLogExtension.begin(), RawLogExtension.end(), fileName.end() - RawLogExtension.size(),
+               [](char extension, char name) { return extension == std::tolower(static_cast<unsigned char>(name)); });
 }
 
 }  // namespace

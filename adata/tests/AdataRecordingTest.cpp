@@ -41,8 +41,8 @@ TEST(PartFileName, PutsTheNumberBeforeTheExtension)
 // The files of a folder, by name: a part of a split of the Kestrel recording (its number
 // from its name), the same as its last part, a file of its own, a part of another split, a
 // part whose tie gives another number, a part with other ranges, a chunk that is not ADATA,
-// bytes that are no chunk, or a folder.
-enum class Kind { Part, LastPart, Plain, OtherSplit, OtherNumber, OtherRanges, OtherTag, NoChunk, Folder };
+// bytes that are no chunk, the head of an ADATA chunk whose payload is missing, or a folder.
+enum class Kind { Part, LastPart, Plain, OtherSplit, OtherNumber, OtherRanges, OtherTag, NoChunk, CutAdata, Folder };
 
 unsigned NumberOf(const std::string& name)
 {
@@ -83,6 +83,9 @@ void Make(const TempFolder& folder, const std::string& name, Kind kind)
     }
     case Kind::NoChunk:
         folder.Write(name, "not a chunk");
+        break;
+    case Kind::CutAdata:
+        folder.Write(name, std::string("\x68\x9D\xD6\x6A\x0A\x00\x00\x00", 8));
         break;
     case Kind::Folder:
         std::filesystem::create_directory(folder.Path() / name);
@@ -195,6 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "log.adata",
                  {"log.adata"},
                  "The recording of @log.adata ends before @log.2.adata: it is not an ADATA file"},
+        FindCase{"BytesThatAreNoChunkEndTheRecording",
+                 {{"log.adata", Kind::Part}, {"log.2.adata", Kind::NoChunk}},
+                 "log.adata",
+                 {"log.adata"},
+                 "The recording of @log.adata ends before @log.2.adata: it is not an ADATA file"},
         FindCase{"AFolderEndsTheRecording",
                  {{"log.adata", Kind::Part}, {"log.2.adata", Kind::Folder}},
                  "log.adata",
@@ -233,16 +241,18 @@ TEST(FindRecording, AFileUnderTwoNamesIsJoinedOnce)
     EXPECT_THAT(alone.Warning, ::testing::Optional(HasSubstr("holds part 2 of a split, not its first part")));
 }
 
-TEST(FindRecording, ALaterPartThatIsNoChunkEndsTheRecordingWithTheReadersMessage)
+TEST(FindRecording, ALaterPartWithTheTagButNoWholeChunkEndsTheRecordingWithTheReadersMessage)
 {
     const TempFolder folder;
     Make(folder, "log.adata", Kind::Part);
-    Make(folder, "log.2.adata", Kind::NoChunk);
+    Make(folder, "log.2.adata", Kind::CutAdata);
     const TRecording recording = FindRecording(folder.PathOf("log.adata"));
     EXPECT_THAT(recording.PartFileNames, ElementsAre(folder.PathOf("log.adata")));
-    ASSERT_TRUE(recording.Warning);
-    EXPECT_THAT(*recording.Warning, HasSubstr("ends before " + folder.PathOf("log.2.adata") + ": "));
-    EXPECT_GT(recording.Warning->size(), ("ends before " + folder.PathOf("log.2.adata") + ": ").size() + 40);
+    EXPECT_THAT(recording.Warning,
+                ::testing::Optional(StrEq("The recording of " + folder.PathOf("log.adata") + " ends before "
+                                          + folder.PathOf("log.2.adata")
+                                          + ": Claimed payload was 10 bytes, but only 0 bytes were available. "
+                                            "(During load of ADATA chunk.)")));
 }
 
 TEST(ReadRecordingColumns, GivesEachPartWithWhereItLies)

@@ -60,19 +60,18 @@ TEST_P(RequireAdataTagTest, RefusesAnotherTagAndLeavesTheStreamWhereItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RequireAdataTagTest,
-    ::testing::Values(
-        TagCase{"raw_log", RawLogBytes, "run.bin", "run.bin is not an ADATA file" + RawLogHint},
-        TagCase{"raw_log_upper_case_extension", RawLogBytes, "C:\\logs\\RUN.Bin",
-                "C:\\logs\\RUN.Bin is not an ADATA file" + RawLogHint},
-        TagCase{"raw_log_under_another_name", RawLogBytes, "run.dat", "run.dat is not an ADATA file"},
-        TagCase{"bin_inside_the_name", RawLogBytes, "run.bin.old", "run.bin.old is not an ADATA file"},
-        TagCase{"other_chunk", OtherChunkBytes(), "group.adata", "group.adata is not an ADATA file"},
-        // Lower-case letters are outside the tag alphabet: they read back as NUL bytes.
-        TagCase{"text", "adata file", "notes.adata", "notes.adata is not an ADATA file"},
-        TagCase{"adata_chunk", testfiles::AdataFileBytes({{0, 1, 5}}), "run.adata", ""},
-        // Any flags: the tag alone decides.
-        TagCase{"adata_word_alone", "\x6B\x9D\xD6\x6A", "run.bin", ""},
-        TagCase{"less_than_a_word", "\x00\x01\x02"s, "run.bin", ""}),
+    ::testing::Values(TagCase{"raw_log", RawLogBytes, "run.bin", "run.bin is not an ADATA file" + RawLogHint},
+                      TagCase{"raw_log_upper_case_extension", RawLogBytes, "C:\\logs\\RUN.Bin",
+                              "C:\\logs\\RUN.Bin is not an ADATA file" + RawLogHint},
+                      TagCase{"raw_log_under_another_name", RawLogBytes, "run.dat", "run.dat is not an ADATA file"},
+                      TagCase{"bin_inside_the_name", RawLogBytes, "run.bin.old", "run.bin.old is not an ADATA file"},
+                      TagCase{"other_chunk", OtherChunkBytes(), "group.adata", "group.adata is not an ADATA file"},
+                      // Lower-case letters are outside the tag alphabet: they read back as NUL bytes.
+                      TagCase{"text", "adata file", "notes.adata", "notes.adata is not an ADATA file"},
+                      TagCase{"adata_chunk", testfiles::AdataFileBytes({{0, 1, 5}}), "run.adata", ""},
+                      // Any flags: the tag alone decides.
+                      TagCase{"adata_word_alone", "\x6B\x9D\xD6\x6A", "run.bin", ""},
+                      TagCase{"less_than_a_word", "\x00\x01\x02"s, "run.bin", ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Each reader of a file by its name, as the viewer, its exports and the Python module use them.

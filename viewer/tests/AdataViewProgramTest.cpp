@@ -80,9 +80,7 @@ TEST_F(AdataViewProgram, AFileThatFailsLeavesTheOutputAsItWas)
         folder.Write(output, "old");
         const TRun run = Run({option, output, "group.adata"});
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err,
-                  "adataview: Not an ADATA file: group.adata holds a chunk tagged \"GROUP\" where "
-                  "\"ADATA\" was expected.\n");
+        EXPECT_EQ(run.Err, "adataview: group.adata is not an ADATA file.\n");
         EXPECT_EQ(Read(output), "old");
 
         const TRun missing = Run({option, output, "missing.adata"});
@@ -96,6 +94,18 @@ TEST_F(AdataViewProgram, AFileThatFailsLeavesTheOutputAsItWas)
                   "adataview: Cannot create file nowhere/" + output + ": " + fw::testing::MissingFolderReason()
                       + ".\n");
     }
+}
+
+// A raw log given in place of its conversion: two Kestrel words, the second of which the
+// chunk reader would take for a payload length of 135290304 bytes.
+TEST_F(AdataViewProgram, ARawLogIsNamedAsNoADATAFileThatAmbrelConverts)
+{
+    folder.Write("run.bin", adata::testfiles::WordBytes({0x08301234, 0x08105DC0}));
+    const TRun run = Run({"--csv", "out.csv", "run.bin"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err,
+              "adataview: run.bin is not an ADATA file: it looks like a raw device log; convert it with "
+              "Ambrel (ambrel-convert) first.\n");
 }
 
 TEST_F(AdataViewProgram, UsageErrorsExitWith2)
