@@ -61,8 +61,8 @@ if(TARGET diffchunks)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   # The public headers, by name: the container's and adata's, and those of the framework that
-  # they include. The reader's DIFFLoadErrors.h is its own, and the framework's other headers
-  # serve the programs, some on one platform only.
+  # they include. The reader's DIFFLoadErrors.h and adata's AdataTagCheck.h are their own, and
+  # the framework's other headers serve the programs, some on one platform only.
   set(DIFFCHUNKS_PUBLIC_HEADERS
     container/DIFFChunk.h container/DIFFChunks.h container/DIFFErrors.h container/DIFFFormat.h
     container/DIFFPacking.h
