@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "export_tool/LogContents.h"
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/RawWordDecoder.h"
 #include "export_tool/SourceDevice.h"
@@ -86,6 +87,15 @@ void PrintFileWritten(std::ostream& out, const std::string& source, const std::s
         out, source + " -> " + output + ": " + std::to_string(words) + " words, " + std::to_string(scans) + " scans\n");
 }
 
+// What the log held, once it is converted, and what of it was left out.
+void PrintLogContents(std::ostream& out, const std::string& source, const rawlog::TConversionSummary& summary)
+{
+    fw::PrintNow(out,
+                 rawlog::LogContentsNote(source, summary.WordsConverted, summary.ScanCount, summary.Contents) + "\n");
+    if (summary.BytesLeftOut != 0)
+        fw::PrintNow(out, rawlog::BytesLeftOutNote(source, summary.BytesLeftOut) + "\n");
+}
+
 void PrintFileRemoved(std::ostream& out, const std::string& source, const std::string& removed)
 {
     fw::PrintNow(out, source + ": removed " + removed + ", left by an earlier split\n");
@@ -122,7 +132,8 @@ int main(int argc, char** argv)
     app.add_flag("-n,--no-clobber", noClobber, "Skip a SOURCE whose output (any file of a split) exists already");
     bool verbose = false;
     app.add_flag("-v,--verbose", verbose,
-                 "Print one line per file written (source, output, words, scans) or removed (on stderr with -o -)");
+                 "Print one line per file written (source, output, words, scans) or removed, and what each log "
+                 "held (samples, scans, channels, range codes, bytes after its last whole word) (on stderr with -o -)");
     std::vector<std::string> sources;
     app.add_option("SOURCE", sources, "Raw log files (*.bin)")->required();
     app.footer("With -o -, the ADATA bytes go to standard output.\n"
@@ -182,9 +193,14 @@ int main(int argc, char** argv)
                 written.Check(source, output);
                 summary = rawlog::ConvertRawLog(source, device, output, options);
             }
+            if (verbose)
+                PrintLogContents(report, source, summary);
             if (summary.WordsLeftOut != 0)
                 std::cerr << ProgramName << ": warning: " << rawlog::WordsLeftOutNote(source, summary.WordsLeftOut)
                           << '\n';
+            // Written all the same: the device is the user's word, and the log has no other.
+            if (const auto mismatch = rawlog::DeviceMismatchNote(source, device, summary.Contents))
+                std::cerr << ProgramName << ": warning: " << *mismatch << '\n';
         } catch (const EOutputExists& exists) {
             PrintSkipped(source, exists.FileName());
         } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "export_tool/LogContents.h"
 #include "export_tool/MessageFontSize.h"
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/SourceDevice.h"
@@ -205,14 +206,16 @@ void TForm1::ConvertButtonClick()
     if (item < 0)
         return;
     const fw::gui::TBusyCursor busy;
+    const rawlog::TSourceDevice device = rawlog::SourceDevices[static_cast<std::size_t>(item)].Device;
     const rawlog::TConversionSummary summary =
-        rawlog::ConvertRawLog(source, rawlog::SourceDevices[static_cast<std::size_t>(item)].Device,
-                              fw::gui::ToFileNameBytes(SaveEm.FileName));
-    // Data that was not converted must not go unmentioned; the memo is the window's one place
-    // to say so.
+        rawlog::ConvertRawLog(source, device, fw::gui::ToFileNameBytes(SaveEm.FileName));
+    // Data that was not converted, or that cannot be the chosen device's, must not go
+    // unmentioned; the memo is the window's one place to say so.
     if (summary.WordsLeftOut != 0)
         LogMemo->appendPlainText(fw::gui::FromFileNameBytes(rawlog::WordsLeftOutNote(source, summary.WordsLeftOut))
                                  + '.');
+    if (const auto mismatch = rawlog::DeviceMismatchNote(source, device, summary.Contents))
+        LogMemo->appendPlainText(fw::gui::FromFileNameBytes(*mismatch) + '.');
 }
 
 int TForm1::SourceDeviceIndex() const

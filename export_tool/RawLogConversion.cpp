@@ -76,10 +76,10 @@ TDecoding DecodingOf(TRawLogReader& log, TSourceDevice device, std::uint32_t wor
 }
 
 // Writes the file of part: its head, with the tie of a split into several files, then its
-// packed words block by block.
+// packed words block by block, each added to contents.
 template <class Output>
 void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part,
-               const std::optional<adata::TSplitTie>& tie, Output& output)
+               const std::optional<adata::TSplitTie>& tie, Output& output, TLogContents& contents)
 {
     auto chunk = adata::NewAdataChunk(SourceDeviceModel(decoding.Device).RangeTexts);
     if (tie)
@@ -104,6 +104,7 @@ void WritePart(TRawLogReader& log, const TDecoding& decoding, const TPart& part,
                                  // Behind the word being read, as each raw word gives one packed word at most.
                                  fw::PutLE32(block + fw::WordSize * emittedInBlock,
                                              adata::PackSample(sample, rangeCode, channel));
+                                 contents.Add(rangeCode, channel);
                                  ++emittedInBlock;
                                  ++emittedInPart;
                                  return true;
@@ -184,6 +185,7 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
                       options.BetweenBlocks);
     TConversionSummary summary;
     summary.WordsLeftOut = log.WordsInFile() - log.WordCount();
+    summary.BytesLeftOut = log.FileSize() - log.WordsInFile() * fw::WordSize;
     RefuseToLoseWords(sourceFileName, outputFileName, summary.WordsLeftOut);
     const TLaterPartFiles laterParts(sourceFileName, outputFileName, options.BeforeReplacingLaterPart);
     fw::TReplaceOptions replace;
@@ -211,7 +213,7 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
         std::exception_ptr nextFailure;
         NameFailures(options.Split, fileName, [&] {
             auto output = std::make_unique<fw::TReplaceFileStream>(fileName, replace);
-            WritePart(log, decoding, part, tie, *output);
+            WritePart(log, decoding, part, tie, *output, summary.Contents);
             // The next file is counted while this one's data goes to the device, before the
             // sync waits for it. This file is complete whatever the count meets.
             try {
@@ -265,8 +267,14 @@ TConversionSummary ConvertRawLog(const std::string& sourceFileName, TSourceDevic
     TRawLogReader log(source, wordLimit);
     const TDecoding decoding = DecodingOf(log, device, wordLimit);
     const TPart part = PlanPart(log, {}, decoding.Layout, decoding.Rule, decoding.WordLimit);
-    WritePart(log, decoding, part, std::nullopt, output);
-    return {part.EmittedCount, part.ScanCount, log.WordsInFile() - log.WordCount(), 1};
+    TConversionSummary summary{part.EmittedCount,
+                               part.ScanCount,
+                               log.WordsInFile() - log.WordCount(),
+                               1,
+                               log.FileSize() - log.WordsInFile() * fw::WordSize,
+                               {}};
+    WritePart(log, decoding, part, std::nullopt, output, summary.Contents);
+    return summary;
 }
 
 std::string WordsLeftOutNote(const std::string& sourceFileName, std::uint64_t wordsLeftOut)

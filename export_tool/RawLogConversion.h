@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "export_tool/LogContents.h"
 #include "export_tool/RawWordDecoder.h"
 #include "export_tool/SourceDevice.h"
 #include "framework/Streams.h"
@@ -38,12 +39,14 @@ struct TConversionOptions {
     std::function<void()> BetweenBlocks;
 };
 
-// What a conversion did, for a caller that reports it; the window does not.
+// What a conversion did, for a caller that reports it.
 struct TConversionSummary {
     std::uint64_t WordsConverted = 0;  // packed words written, in all files
     std::uint64_t ScanCount = 0;       // the files' scan counts added up
     std::uint64_t WordsLeftOut = 0;    // whole words of the source not converted
     unsigned FilesWritten = 0;
+    std::uint64_t BytesLeftOut = 0;  // after the source's last whole word: 0 to 3
+    TLogContents Contents;           // of the words converted
 };
 
 // Converts the source to outputFileName. The source is read in blocks, twice: once to count

@@ -117,7 +117,10 @@ TEST_F(AmbrelConvertTest, VerboseLinesGoOutAsEachFileIsDone)
     ASSERT_TRUE(read);
     EXPECT_EQ(std::string(line), "small.bin -> small.adata: 5 words, 3 scans\n");
     EXPECT_FALSE(largeDone);
-    EXPECT_EQ(rest, "large.bin -> large.adata: 8388608 words, 8388608 scans\n");
+    EXPECT_EQ(rest,
+              "small.bin held 5 samples in 3 scans, on channels 0, 1, with range code 0\n"
+              "large.bin -> large.adata: 8388608 words, 8388608 scans\n"
+              "large.bin held 8388608 samples in 8388608 scans, on channel 0, with range code 0\n");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 

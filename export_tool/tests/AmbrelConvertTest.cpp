@@ -68,12 +68,13 @@ TEST_F(AmbrelConvertTest, ConvertsEachSourceToItsOutputAndGoesOnPastAFailingOne)
          "",
          "",
          {{"result.dat", kestrel}}},
-        {"--verbose prints one line a file",
+        {"--verbose prints one line a file and what each log held",
          {{"k.bin", kestrelLog}, {"t.bin", kestrelLog}},
          {"--verbose", "-d", "KESTREL", "k.bin", "t.bin"},
          false,
          0,
-         "k.bin -> k.adata: 5 words, 3 scans\nt.bin -> t.adata: 5 words, 3 scans\n",
+         "k.bin -> k.adata: 5 words, 3 scans\nk.bin held 5 samples in 3 scans, on channels 0, 1, with range code 0\n"
+         "t.bin -> t.adata: 5 words, 3 scans\nt.bin held 5 samples in 3 scans, on channels 0, 1, with range code 0\n",
          "",
          {{"k.adata", kestrel}, {"t.adata", kestrel}}},
         {"a quiet run of a quoted name needs no writable output",
@@ -114,6 +115,37 @@ TEST_F(AmbrelConvertTest, ConvertsEachSourceToItsOutputAndGoesOnPastAFailingOne)
         }
         EXPECT_EQ(FolderContents(), left);
     }
+}
+
+// A Tamsin-16 log given as a Tamsin-8's: its first word sets the channel high bit, so its
+// channel 11 is kept whole; its second carries range code 6, which no Tamsin has; three bytes
+// follow its last whole word. The warning comes with or without --verbose; the bytes written
+// are the conversion's.
+TEST_F(AmbrelConvertTest, WordsThatCannotBeTheDevicesAreWarnedOf)
+{
+    const std::string words = WordBytes({0x00B50012, 0x00360012});
+    folder.Write("t16.bin", words + "\x01\x02\x03");
+    const std::string warning = "ambrel-convert: warning: t16.bin: some words cannot be a Tamsin-8's: channel 11, "
+                                "which a Tamsin-8 does not have; range code 6, for which a Tamsin-8 has no range\n";
+
+    const TRun quiet = Run({"-d", "Tamsin-8", "t16.bin"});
+    EXPECT_EQ(quiet.Status, 0);
+    EXPECT_EQ(quiet.Out, "");
+    EXPECT_EQ(quiet.Err, warning);
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("t16.adata")), AdataBytes(words, sdTamsin8));
+
+    const TRun verbose = Run({"-v", "-d", "Tamsin-8", "t16.bin"});
+    EXPECT_EQ(verbose.Status, 0);
+    EXPECT_EQ(verbose.Out,
+              "t16.bin -> t16.adata: 2 words, 1 scans\n"
+              "t16.bin held 2 samples in 1 scan, on channels 3, 11, with range codes 5, 6\n"
+              "t16.bin: 3 bytes after the last whole word were left out\n");
+    EXPECT_EQ(verbose.Err, warning);
+
+    const TRun asRecorded = Run({"-d", "Tamsin-16", "t16.bin"});
+    EXPECT_EQ(asRecorded.Err,
+              "ambrel-convert: warning: t16.bin: some words cannot be a Tamsin-16's: range code 6, for which a "
+              "Tamsin-16 has no range\n");
 }
 
 TEST_F(AmbrelConvertTest, VerboseFailsWhenItsLinesCannotBeWritten)
@@ -167,7 +199,8 @@ TEST_F(AmbrelConvertTest, SplitConvertsEveryWordIntoNumberedFiles)
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out,
               "big.bin -> big.adata: 8388608 words, 4194304 scans\n"
-              "big.bin -> big.2.adata: 3 words, 2 scans\n");
+              "big.bin -> big.2.adata: 3 words, 2 scans\n"
+              "big.bin held 8388611 samples in 4194306 scans, on channels 0, 1, with range code 0\n");
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.adata", "big.2.adata"}));
     ExpectSecondAndLastPart(folder, WordBytes({0, 0x01000000, 0}));
 }
@@ -189,7 +222,8 @@ TEST_F(AmbrelConvertTest, SplitReplacesTheLaterPartsOfAnEarlierSplit)
               "big.bin: removed big.4.adata, left by an earlier split\n"
               "big.bin: removed big.3.adata, left by an earlier split\n"
               "big.bin -> big.adata: 8388608 words, 4194304 scans\n"
-              "big.bin -> big.2.adata: 3 words, 2 scans\n");
+              "big.bin -> big.2.adata: 3 words, 2 scans\n"
+              "big.bin held 8388611 samples in 4194306 scans, on channels 0, 1, with range code 0\n");
     // Past the first missing number a file is no part of that split.
     EXPECT_EQ(FolderContents(), (std::set<std::string>{"big.bin", "big.adata", "big.2.adata", "big.6.adata"}));
     ExpectSecondAndLastPart(folder, WordBytes({0, 0x01000000, 0}));
@@ -219,7 +253,9 @@ TEST_F(AmbrelConvertTest, OnlyTheLaterPartsOfASplitAreRemoved)
          {std::vector<std::string>{"-s", "-v", "-d", "Kestrel", "run.bin"}, {"-v", "-d", "Kestrel", "run.bin"}}) {
         const TRun run = Run(arguments);
         EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Out, "run.bin -> run.adata: 5 words, 3 scans\n");
+        EXPECT_EQ(run.Out,
+                  "run.bin -> run.adata: 5 words, 3 scans\n"
+                  "run.bin held 5 samples in 3 scans, on channels 0, 1, with range code 0\n");
         EXPECT_EQ(TempFolder::Read(folder.PathOf("run.2.adata")), other);
     }
 
@@ -231,7 +267,8 @@ TEST_F(AmbrelConvertTest, OnlyTheLaterPartsOfASplitAreRemoved)
     EXPECT_EQ(plain.Out,
               "run.bin: removed rec.3.adata, left by an earlier split\n"
               "run.bin: removed rec.2.adata, left by an earlier split\n"
-              "run.bin -> rec.adata: 5 words, 3 scans\n");
+              "run.bin -> rec.adata: 5 words, 3 scans\n"
+              "run.bin held 5 samples in 3 scans, on channels 0, 1, with range code 0\n");
     EXPECT_EQ(TempFolder::Read(folder.PathOf("rec.adata")), AdataBytes(kestrelLog, sdKestrel));
 }
 

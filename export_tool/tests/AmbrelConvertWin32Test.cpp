@@ -46,7 +46,9 @@ TEST(AmbrelConvertWin32, ProposesTheOutputBesideWindowsNames)
         options.Folder = base;  // the current folder of the drive, for the drive-relative name
         const auto run = fw::testing::RunProgram(AMBREL_CONVERT, {"--verbose", "-d", "Kestrel", c.Source}, options);
         EXPECT_EQ(run.Status, 0) << c.Source;
-        EXPECT_EQ(run.Out, c.Source + " -> " + c.Output + ": 3 words, 2 scans\n");
+        EXPECT_EQ(run.Out,
+                  c.Source + " -> " + c.Output + ": 3 words, 2 scans\n" + c.Source
+                      + " held 3 samples in 2 scans, on channels 0, 1, with range code 0\n");
         EXPECT_EQ(run.Err, "") << c.Source;
     }
     EXPECT_EQ(TempFolder::Read(folder.PathOf("logs\\run1.adata")), AdataBytes(kestrelLog, sdKestrel));
@@ -63,7 +65,9 @@ TEST(AmbrelConvertWin32, ANameOutsideTheAnsiCodePageGoesThroughWhole)
     options.Folder = TempFolder::Utf8(folder.Path());
     const auto run = fw::testing::RunProgram(AMBREL_CONVERT, {"--verbose", "-d", "Kestrel", stem + ".bin"}, options);
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out, stem + ".bin -> " + stem + ".adata: 3 words, 2 scans\n");
+    EXPECT_EQ(run.Out,
+              stem + ".bin -> " + stem + ".adata: 3 words, 2 scans\n" + stem
+                  + ".bin held 3 samples in 2 scans, on channels 0, 1, with range code 0\n");
     EXPECT_EQ(TempFolder::Read(folder.PathOf(stem + ".adata")), AdataBytes(kestrelLog, sdKestrel));
 
     const auto missing = fw::testing::RunProgram(AMBREL_CONVERT, {"-d", "Kestrel", stem + "-missing.bin"}, options);

@@ -27,6 +27,7 @@
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/RawWordDecoder.h"
 #include "export_tool/SourceDevice.h"
+#include "export_tool/tests/AdataBytes.h"
 #include "export_tool/tests/RawWords.h"
 #include "framework/FileNames.h"
 #include "framework/Platform.h"
@@ -51,8 +52,9 @@ const QString InstructionText = QString::fromUtf8(
 
 // Words that the three devices convert differently: no Tamsin word has the channel high bit,
 // so Tamsin-16 moves every second emitted word to channels 8–15 and Tamsin-8 does not; the
-// skipped word in the middle counts for neither.
-const std::string RawLog = rawlog::testwords::WordBytes({0x12345678, 0x0A01BEEF, 0x80000000, 0x00120001, 0x7F7FFFFF});
+// skipped word in the middle counts for neither. Each device could have written them: their
+// range codes are ones it has a range for.
+const std::string RawLog = rawlog::testwords::WordBytes({0x12345678, 0x0A01BEEF, 0x80000000, 0x00120001, 0x3F77FFFF});
 
 // What the window sets up in a dialog whatever the text typed: its kind, title, filter,
 // default extension and options.
@@ -263,6 +265,23 @@ TEST_F(AmbrelWindow, AConversionThatLeftWordsOutSaysHowManyInTheMemo)
               InstructionText + "\n" + FromFileNameBytes(big)
                   + ": only the first 8388608 words were converted; 3 words were left out.");
     EXPECT_EQ(fw::testing::NamesIn(folder), (std::set<std::string>{"run1.bin", "big.bin", "big.adata", "small.adata"}));
+}
+
+// Range code 6, which no Tamsin has: the file is written, and the memo says what is amiss.
+TEST_F(AmbrelWindow, WordsThatCannotBeTheDevicesAreNotedInTheMemo)
+{
+    const std::string words = rawlog::testwords::WordBytes({0x00360012, 0x00100001});
+    const std::string log = folder.Write("odd.bin", words);
+    window->SourceFNEdit->setText(FromFileNameBytes(log));
+    DeviceItem(1)->click();
+    dialogs.Confirm(FromFileNameBytes(folder.PathOf("odd.adata")));
+    window->ConvertButton->click();
+
+    EXPECT_TRUE(boxes.Boxes.empty());
+    EXPECT_EQ(window->LogMemo->toPlainText(),
+              InstructionText + "\n" + FromFileNameBytes(log)
+                  + ": some words cannot be a Tamsin-8's: range code 6, for which a Tamsin-8 has no range.");
+    EXPECT_EQ(TempFolder::Read(folder.PathOf("odd.adata")), rawlog::AdataBytes(words, rawlog::sdTamsin8));
 }
 
 TEST_F(AmbrelWindow, EachDeviceItemConvertsWithItsDevice)

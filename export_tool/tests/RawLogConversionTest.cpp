@@ -121,6 +121,41 @@ TEST_F(RawLogConversionTest, AStreamGetsTheBytesOfTheFileAndTheSameSummary)
     }
 }
 
+// A Tamsin-16 log read as a Tamsin-8: its first word sets the channel high bit, so channel 11
+// is taken whole; the second carries range code 6, which no Tamsin has. Two bytes follow the
+// last whole word. What is written is the conversion's all the same.
+TEST_F(RawLogConversionTest, TheSummaryTellsWhatTheLogHeldInEveryWayOfConverting)
+{
+    const std::string words = WordBytes({0x00B50012, 0x00360012, 0x00100001});
+    const std::string source = folder.Write("log.bin", words + "\x01\x02");
+    const std::string output = folder.PathOf("log.adata");
+    TConversionOptions intoTwoFiles;
+    intoTwoFiles.Split = true;
+    intoTwoFiles.WordLimit = 2;
+    fw::TStringStream stream;
+
+    const TConversionSummary toFile = ConvertRawLog(source, sdTamsin8, output);
+    EXPECT_EQ(fw::testing::TempFolder::Read(output), AdataBytes(words, sdTamsin8));
+    const TConversionSummary toStream = ConvertRawLog(source, sdTamsin8, stream);
+    EXPECT_EQ(stream.DataString(), AdataBytes(words, sdTamsin8));
+    const TConversionSummary split = ConvertRawLog(source, sdTamsin8, output, intoTwoFiles);
+    EXPECT_EQ(split.FilesWritten, 2u);
+
+    decltype(TLogContents::Channels) channels;
+    channels[1] = channels[3] = channels[11] = true;
+    decltype(TLogContents::RangeCodes) rangeCodes;
+    rangeCodes[0] = rangeCodes[5] = rangeCodes[6] = true;
+    for (const TConversionSummary& summary : {toFile, toStream, split}) {
+        EXPECT_EQ(summary.BytesLeftOut, 2u);
+        EXPECT_EQ(summary.Contents.Channels, channels);
+        EXPECT_EQ(summary.Contents.RangeCodes, rangeCodes);
+    }
+    EXPECT_EQ(DeviceMismatchNote(source, sdTamsin8, toFile.Contents),
+              source
+                  + ": some words cannot be a Tamsin-8's: channel 11, which a Tamsin-8 does not have; range code 6, "
+                    "for which a Tamsin-8 has no range");
+}
+
 TEST_F(RawLogConversionTest, ASourceWithWordsPastTheLimitIsNeverReplacedByItsConversion)
 {
     const std::string large = std::string(4 * MaxWords, '\x01') + WordBytes({7, 8}) + "\x09";
