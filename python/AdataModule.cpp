@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "adata/AdataColumns.h"
 #include "adata/AdataRecordingReads.h"
+#include "export_tool/LogContents.h"
 #include "export_tool/RawLogConversion.h"
 #include "export_tool/SourceDevice.h"
 #include "python/PythonErrors.h"
@@ -258,6 +260,17 @@ py::dict ReadRows(const adata::TIndexedRecording& recording, std::uint64_t first
     return read;
 }
 
+// The set numbers, in increasing order.
+template <std::size_t N>
+std::vector<unsigned> SetNumbers(const std::bitset<N>& numbers)
+{
+    std::vector<unsigned> set;
+    for (std::size_t number = 0; number < N; ++number)
+        if (numbers[number])
+            set.push_back(static_cast<unsigned>(number));
+    return set;
+}
+
 }  // namespace
 
 void DefineAdataModule(py::module_ module)
@@ -322,6 +335,15 @@ void DefineAdataModule(py::module_ module)
         .def_readonly("words_left_out", &rawlog::TConversionSummary::WordsLeftOut,
                       "Whole words of the log that were not converted (past the first 8,388,608 without split).")
         .def_readonly("files_written", &rawlog::TConversionSummary::FilesWritten, "ADATA files written.")
+        .def_readonly("bytes_left_out", &rawlog::TConversionSummary::BytesLeftOut,
+                      "Bytes after the log's last whole word, which no word holds (0 to 3).")
+        .def_property_readonly(
+            "channels", [](const rawlog::TConversionSummary& summary) { return SetNumbers(summary.Contents.Channels); },
+            "The channels of the converted samples, in increasing order.")
+        .def_property_readonly(
+            "range_codes",
+            [](const rawlog::TConversionSummary& summary) { return SetNumbers(summary.Contents.RangeCodes); },
+            "The range codes of the converted samples, in increasing order.")
         .def("__repr__", [](const rawlog::TConversionSummary& summary) {
             return "ConversionSummary(words_converted=" + std::to_string(summary.WordsConverted) + ", scan_count="
                 + std::to_string(summary.ScanCount) + ", words_left_out=" + std::to_string(summary.WordsLeftOut)
@@ -338,18 +360,26 @@ void DefineAdataModule(py::module_ module)
             const std::string sourceName = FileNameBytes(source);
             const std::string outputName = FileNameBytes(output);
             const rawlog::TSourceDevice kind = DeviceNamed(device);
-            py::gil_scoped_release unlocked;
-            return rawlog::ConvertRawLog(sourceName, kind, outputName, options);
+            rawlog::TConversionSummary summary;
+            {
+                py::gil_scoped_release unlocked;
+                summary = rawlog::ConvertRawLog(sourceName, kind, outputName, options);
+            }
+            if (const auto mismatch = rawlog::DeviceMismatchNote(sourceName, kind, summary.Contents))
+                py::module_::import("warnings").attr("warn")(MessageText(*mismatch));
+            return summary;
         },
         py::arg("source"), py::arg("device"), py::arg("output"), py::arg("split") = false,
         R"(Converts the raw log source into the ADATA file output, as ambrel-convert does.
 
 device is "Kestrel", "Tamsin-8" or "Tamsin-16", in any case. Without split only the log's
 first 8,388,608 words are converted; with split every word is, into output, then output with
-.2, .3, ... before its extension. Gives a ConversionSummary. OSError when a file cannot be
-opened, created or written; the output is replaced only once complete. A signal (Ctrl-C)
-stops the conversion between blocks and raises as its handler does, and no file is written
-then.)");
+.2, .3, ... before its extension. Gives a ConversionSummary, which also tells the channels and
+range codes the log held; a UserWarning, ambrel-convert's warning, says where they cannot be
+the device's (channels a Tamsin-8 does not have, range codes the device has no range for), and
+the file is written all the same. OSError when a file cannot be opened, created or written;
+the output is replaced only once complete. A signal (Ctrl-C) stops the conversion between
+blocks and raises as its handler does, and no file is written then.)");
 }
 
 }  // namespace diffchunks_python

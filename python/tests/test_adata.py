@@ -41,6 +41,21 @@ def test_convert_refuses_an_unknown_device(samples, tmp_path):
         adata.convert(tmp_path / "missing.bin", "Kestrel", tmp_path / "out.adata")
 
 
+def test_convert_tells_what_the_log_held_and_warns_of_words_the_device_cannot_have(tmp_path):
+    # A Tamsin-16 log given as a Tamsin-8's: its first word sets the channel high bit, so
+    # channel 11 is kept whole; its second carries range code 6, which no Tamsin has; three
+    # bytes follow its last whole word.
+    log = tmp_path / "t16.bin"
+    log.write_bytes(numpy.array([0x00B50012, 0x00360012], dtype="<u4").tobytes() + b"\x01\x02\x03")
+    with pytest.warns(UserWarning) as warned:
+        summary = adata.convert(log, "Tamsin-8", tmp_path / "t16.adata")
+    assert [str(warning.message) for warning in warned] == [
+        str(log) + ": some words cannot be a Tamsin-8's: channel 11, which a Tamsin-8 does not have; "
+        "range code 6, for which a Tamsin-8 has no range"]
+    assert (summary.channels, summary.range_codes, summary.bytes_left_out) == ([3, 11], [5, 6], 3)
+    assert (tmp_path / "t16.adata").is_file()
+
+
 def test_ctrl_c_stops_a_conversion_between_blocks_and_leaves_no_file(tmp_path):
     log = tmp_path / "long.bin"
     with open(log, "wb") as sparse:
@@ -93,6 +108,17 @@ def test_read_refuses_what_is_not_adata_with_the_viewers_message(tmp_path):
     assert viewer.stderr.startswith("adataview: " + str(refused.value))
     with pytest.raises(OSError):
         adata.read(tmp_path / "missing.adata")
+
+
+def test_every_read_names_a_raw_log_as_no_adata_file(tmp_path):
+    # Two Kestrel words: read as a chunk, the second would claim a payload of 135290304 bytes.
+    log = tmp_path / "run.bin"
+    log.write_bytes(numpy.array([0x08301234, 0x08105DC0], dtype="<u4").tobytes())
+    for read in (adata.read, adata.read_recording, adata.open_recording):
+        with pytest.raises(FormatError) as refused:
+            read(log)
+        assert str(refused.value) == (str(log) + " is not an ADATA file: it looks like a raw device log; "
+                                      "convert it with Ambrel (ambrel-convert) first")
 
 
 # A name that is no regular file raises the OSError of its kind, as a missing one does; where
