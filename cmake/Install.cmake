@@ -5,16 +5,16 @@
 # and the Python module (python/CMakeLists.txt). debian/ splits this into the three Debian
 # packages ambrel-sorvane, libdiffchunks-dev and python3-diffchunks.
 
-# A Windows build installs its programs, the README and the licence side by side, and packs
-# them in a zip and, with the windows built, in a setup program. Each program is linked
-# statically and needs no DLL beside it.
+# A Windows build installs its programs, the README, a short README for Windows users and the
+# licence side by side, and packs them in a zip and, with the windows built, in a setup
+# program. Each program is linked statically and needs no DLL beside it.
 if(WIN32)
   foreach(program ambrel ambrel-convert sorvane sorvane-scan diffdump adataview)
     if(TARGET ${program})
       install(TARGETS ${program} RUNTIME DESTINATION .)
     endif()
   endforeach()
-  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES README.md packaging/windows/README-Windows.txt LICENSE DESTINATION .)
   set(CPACK_PACKAGE_NAME ambrel-sorvane)
   set(CPACK_SYSTEM_NAME windows-x86_64)
   set(CPACK_GENERATOR ZIP)

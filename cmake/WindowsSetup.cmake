@@ -19,6 +19,7 @@ add_custom_command(OUTPUT ${setup_program}
     -DOUTFILE=${setup_program}
     ${setup_script}
   DEPENDS ambrel ambrel-convert sorvane sorvane-scan diffdump adataview windows_icons
-    ${setup_script} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    ${setup_script} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/windows/README-Windows.txt
+    ${PROJECT_SOURCE_DIR}/LICENSE
   VERBATIM)
 add_custom_target(setup DEPENDS ${setup_program})

@@ -1,8 +1,9 @@
-; The Windows setup program of Ambrel and Sorvane, per machine: the six programs, the README
-; and the licence in one folder, Start menu shortcuts for the three windows, .adata files
-; opened by the ADATA Viewer, the folder on the machine's PATH when asked for, and an
-; uninstaller listed in Apps. An earlier install is removed by its own uninstaller first, so
-; an upgrade leaves nothing of the old version behind.
+; The Windows setup program of Ambrel and Sorvane, per machine: the six programs, the README,
+; the Windows README and the licence in one folder, Start menu shortcuts for the three windows,
+; .adata files opened by the ADATA Viewer, the folder on the machine's PATH when asked for, and
+; an uninstaller listed in Apps; the finish page offers the Windows README. An earlier install
+; is removed by its own uninstaller first, so an upgrade leaves nothing of the old version
+; behind.
 ;
 ; cmake/WindowsSetup.cmake defines:
 ;   VERSION    the project's version, MAJOR.MINOR.PATCH
@@ -53,6 +54,9 @@ BrandingText "${PRODUCT} ${VERSION}"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+; Ticked: how to start the windows and the command line, where README.md is mostly Linux's.
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README-Windows.txt"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Show the README for Windows"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -76,6 +80,7 @@ VIAddVersionKey LegalCopyright "${COPYRIGHT}"
   !insertmacro ${DO} "adataview.exe"
   !insertmacro ${DO} "diffdump.exe"
   !insertmacro ${DO} "README.md"
+  !insertmacro ${DO} "README-Windows.txt"
   !insertmacro ${DO} "LICENSE"
 !macroend
 !macro INSTALL_FILE NAME
@@ -213,7 +218,7 @@ Section "-Apps entry"
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecPrograms} "The six programs, the README and the licence, with Start menu shortcuts for the three windows."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecPrograms} "The six programs, the READMEs and the licence, with Start menu shortcuts for the three windows."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecAssociation} "Double-clicked .adata files open in the ADATA Viewer. Left off when another program opens them already."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecPath} "Run ambrel-convert, sorvane-scan and diffdump from any command prompt."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
