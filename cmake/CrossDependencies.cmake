@@ -77,3 +77,12 @@ set_target_properties(HDF5::HDF5 PROPERTIES
   IMPORTED_LOCATION ${hdf5_prefix}/lib/libhdf5.a
   INTERFACE_INCLUDE_DIRECTORIES ${hdf5_prefix}/include
   INTERFACE_LINK_LIBRARIES ${ZLIB_WINDOWS_STATIC})
+# Its high-level library, for the dimension scales of the export's time axis.
+if(NOT EXISTS ${hdf5_prefix}/lib/libhdf5_hl.a)
+  message(FATAL_ERROR "No HDF5 high-level library for Windows at ${hdf5_prefix}: scripts/hdf5-windows must "
+    "build it (HDF5_BUILD_HL_LIB)")
+endif()
+add_library(hdf5::hdf5_hl STATIC IMPORTED)
+set_target_properties(hdf5::hdf5_hl PROPERTIES
+  IMPORTED_LOCATION ${hdf5_prefix}/lib/libhdf5_hl.a
+  INTERFACE_LINK_LIBRARIES HDF5::HDF5)

@@ -8,6 +8,7 @@
 #include <future>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,11 +24,14 @@
 #include "framework/gui/Application.h"
 #include "framework/gui/Display.h"
 #include "framework/gui/HeadlessApplication.h"
+#include "viewer/ChannelList.h"
 #include "viewer/CsvExport.h"
+#include "viewer/ExportOptions.h"
 #include "viewer/Hdf5Export.h"
 #include "viewer/MainUnit.h"
 #include "viewer/PngExport.h"
 #include "viewer/TimeAxis.h"
+#include "viewer/WideCsvExport.h"
 
 namespace {
 
@@ -50,6 +54,22 @@ std::optional<QSize> ParseImageSize(const std::string& text)
             return std::nullopt;
     }
     return QSize(sides[0], sides[1]);
+}
+
+// The channels of a set as the user would list them: "3-5, 9".
+std::string ListText(const adataview::TChannelSet& channels)
+{
+    std::string text;
+    for (std::size_t first = 0; first < channels.size(); ++first) {
+        if (!channels.test(first))
+            continue;
+        std::size_t last = first;
+        while (last + 1 < channels.size() && channels.test(last + 1))
+            ++last;
+        text += (text.empty() ? "" : ", ") + std::to_string(first) + (last > first ? "-" + std::to_string(last) : "");
+        first = last;
+    }
+    return text;
 }
 
 // Whether two names stand for one file: an existing file under any of its names, or a file
@@ -113,21 +133,37 @@ struct TExports {
     std::string PngName;
     QSize PngSize;
     std::string CsvName;
+    bool WideCsv = false;
     std::string Hdf5Name;
+    // The CSV's and the HDF5's; the channels all unless the user lists them.
+    adataview::TExportOptions Options;
+    bool ChannelsListed = false;
 };
 
 int Export(int argc, char** argv, const std::string& fileName, const TExports& exports,
            const std::vector<TExportOutput>& outputs)
 {
+    // Each warning once, however many exports meet it.
+    std::set<std::string> warned;
+    const auto warn = [&warned](const std::string& warning) {
+        if (warned.insert(warning).second)
+            std::cerr << ProgramName << ": warning: " << warning << '\n';
+    };
     try {
         const adata::TRecording recording = adata::FindRecording(fileName);
         RefuseOutputsThatReplaceAPart(recording, outputs);
         if (recording.Warning)
-            std::cerr << ProgramName << ": warning: " << *recording.Warning << '\n';
+            warn(*recording.Warning);
+        adataview::TExportOptions options = exports.Options;
+        options.Warn = warn;
+        adataview::TChannelSet present;
         if (!exports.CsvName.empty())
-            adataview::ExportCsv(recording, exports.CsvName);
+            present |= exports.WideCsv ? adataview::ExportWideCsv(recording, exports.CsvName, options)
+                                       : adataview::ExportCsv(recording, exports.CsvName, options);
         if (!exports.Hdf5Name.empty())
-            adataview::ExportHdf5(recording, exports.Hdf5Name);
+            present |= adataview::ExportHdf5(recording, exports.Hdf5Name, options);
+        if (exports.ChannelsListed && (options.Channels & ~present).any())
+            warn("--channels: " + fileName + " holds none of " + ListText(options.Channels & ~present));
         if (!exports.PngName.empty()) {
             // The recording loads on a second thread while Qt starts on this one.
             auto document = std::async(
@@ -177,16 +213,30 @@ int main(int argc, char** argv)
     CLI::Option* csvOption = app.add_option(
         "--csv", csvName,
         "Write one row per sample, sample_number,channel,range,code, to this CSV file (- for standard output)");
+    bool wide = false;
+    app.add_flag("--wide", wide,
+                 "With --csv: one row per sample number, sample_number,code_0,code_1,..., a column "
+                 "per channel")
+        ->needs(csvOption);
     std::string hdf5Name;
     CLI::Option* hdf5Option =
         app.add_option("--hdf5", hdf5Name,
                        "Write the samples to this HDF5 file: a group per channel with the datasets code, range and "
-                       "sample_number, and the header entries as attributes (- for standard output)");
+                       "sample_number, units and each range's scale and offset, and the header entries as "
+                       "attributes (- for standard output)");
+    std::string channelsText;
+    CLI::Option* channelsOption = app.add_option(
+        "--channels", channelsText, "Export these channels alone, as in 0,2-5 (0 to 255; --csv and --hdf5)");
+    bool volts = false;
+    CLI::Option* voltsOption =
+        app.add_flag("--volts", volts,
+                     "Add the volts that each range text gives: a volts column (--csv; --wide: volts in the "
+                     "channels' columns), a float32 volts dataset (--hdf5)");
     std::string rateText;
     CLI::Option* rateOption = app.add_option(
         "--rate", rateText,
         "The samples a second of each channel, in Hz: the window's time axis reads in seconds, and the rate is kept "
-        "for the recording");
+        "for the recording; a time column in seconds (--csv), a time dataset and time_step (--hdf5)");
     std::string fileName;
     CLI::Option* fileOption =
         app.add_option("FILE", fileName, "The .adata file, or any part of a split recording, which is read whole");
@@ -194,6 +244,7 @@ int main(int argc, char** argv)
     const std::vector<TExportOutput> outputs = {{pngOption, &pngName}, {csvOption, &csvName}, {hdf5Option, &hdf5Name}};
     std::optional<QSize> pngSize;
     std::optional<double> rate;
+    TExports exports;
     const auto usageStatus = fw::ParseCommandLine(app, argc, argv, ExitFailed, [&] {
         if (rateOption->count() != 0) {
             rate = adataview::ParseSampleRate(rateText);
@@ -205,14 +256,34 @@ int main(int argc, char** argv)
             throw CLI::ValidationError(sizeOption->get_name(), "expected WIDTHxHEIGHT, each 1 to 16384: " + sizeText);
         if ((pngOption->count() != 0 || csvOption->count() != 0 || hdf5Option->count() != 0)
             && fileOption->count() == 0)
-            throw CLI::RequiredError("FILE is needed with --png, --csv and --hdf5;");
+            throw CLI::RequiredError("FILE is required with --png, --csv and --hdf5", CLI::ExitCodes::RequiredError);
+        for (const CLI::Option* option : {channelsOption, voltsOption})
+            if (option->count() != 0 && csvOption->count() == 0 && hdf5Option->count() == 0)
+                throw CLI::ValidationError(option->get_name(), "applies to --csv and --hdf5, and neither is given");
+        if (channelsOption->count() != 0) {
+            const std::optional<adataview::TChannelSet> channels = adataview::ParseChannelList(channelsText);
+            if (!channels)
+                throw CLI::ValidationError(channelsOption->get_name(),
+                                           "expected channels 0 to 255 and ranges of them, as in 0,2-5: "
+                                               + channelsText);
+            exports.Options.Channels = *channels;
+            exports.ChannelsListed = true;
+        }
         RefuseEmptyOutputNames(outputs);
         RefuseOutputsThatReplaceAnother(fileName, outputs);
     });
     if (usageStatus)
         return *usageStatus;
 
-    if (pngOption->count() != 0 || csvOption->count() != 0 || hdf5Option->count() != 0)
-        return Export(argc, argv, fileName, {pngName, *pngSize, csvName, hdf5Name}, outputs);
+    if (pngOption->count() != 0 || csvOption->count() != 0 || hdf5Option->count() != 0) {
+        exports.PngName = pngName;
+        exports.PngSize = *pngSize;
+        exports.CsvName = csvName;
+        exports.WideCsv = wide;
+        exports.Hdf5Name = hdf5Name;
+        exports.Options.Volts = volts;
+        exports.Options.Rate = rate;
+        return Export(argc, argv, fileName, exports, outputs);
+    }
     return ShowWindow(argc, argv, fileName, rate);
 }

@@ -1,6 +1,7 @@
 #include "viewer/Hdf5Export.h"
 
 #include <hdf5.h>
+#include <hdf5_hl.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -8,10 +9,12 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -23,6 +26,7 @@
 #include "framework/Exception.h"
 #include "framework/FileNames.h"
 #include "viewer/ExportOutput.h"
+#include "viewer/ExportVolts.h"
 #include "viewer/Hdf5Errors.h"
 #include "viewer/Hdf5StreamFile.h"
 
@@ -71,6 +75,11 @@ TId VariableString(H5T_cset_t characterSet)
     return type;
 }
 
+std::string ChannelGroupName(std::size_t channel)
+{
+    return "channel_" + std::to_string(channel);
+}
+
 // No object keeps the time it was made: the same recording exports to the same bytes.
 // propertyClass: H5P_GROUP_CREATE or H5P_DATASET_CREATE.
 TId UntimedCreation(hid_t propertyClass)
@@ -116,13 +125,17 @@ void WriteStringsDataset(hid_t file, const std::string& name, H5T_cset_t charact
 // numbers repeat every 256 in their low byte, which only that search finds.
 enum class TRepeats { Runs, Matches };
 
+// What a dataset holds that is a function of the sample number alone, so that every channel's
+// dataset of it holds the same whole chunk at the same offset.
+enum class TSeries { None, SampleNumbers, Times };
+
 struct TChunkJob {
     hid_t Dataset = -1;
     TRepeats Repeats = TRepeats::Matches;
     hsize_t Offset = 0;  // of its first element
     std::size_t ElementSize = 1;
-    // A whole chunk of sample numbers, which every channel's dataset holds alike at Offset.
-    bool Numbering = false;
+    // A whole chunk of a series, which every channel's dataset of it holds alike at Offset.
+    TSeries Series = TSeries::None;
     std::string Raw;  // the elements of a whole chunk
     std::string Filtered;
     bool Ready = false;  // Filtered taken from an alike chunk
@@ -180,7 +193,7 @@ private:
 // deflate is most of the export's work.
 class TChunkWriter {
 public:
-    void Add(hid_t dataset, TRepeats repeats, hsize_t offset, std::size_t elementSize, bool numbering,
+    void Add(hid_t dataset, TRepeats repeats, hsize_t offset, std::size_t elementSize, TSeries series,
              std::string_view raw)
     {
         if (used_ == jobs_.size())
@@ -190,7 +203,7 @@ public:
         job.Repeats = repeats;
         job.Offset = offset;
         job.ElementSize = elementSize;
-        job.Numbering = numbering;
+        job.Series = series;
         job.Raw.assign(raw);
         if (used_ == BatchSize)
             Flush();
@@ -199,11 +212,11 @@ public:
     void Flush()
     {
         // The channels of a regular recording number their samples alike: a whole chunk of
-        // sample numbers is filtered once, for all of them.
+        // sample numbers, or of times, is filtered once, for all of them.
         for (std::size_t i = 0; i < used_; ++i) {
             TChunkJob& job = jobs_[i];
-            const auto alike = job.Numbering ? numberings_.find(job.Offset) : numberings_.end();
-            job.Ready = alike != numberings_.end();
+            const auto alike = job.Series != TSeries::None ? series_.find({job.Series, job.Offset}) : series_.end();
+            job.Ready = alike != series_.end();
             if (job.Ready)
                 job.Filtered = alike->second;
         }
@@ -219,8 +232,8 @@ public:
         second.get();
         for (std::size_t i = 0; i < used_; ++i) {
             const TChunkJob& job = jobs_[i];
-            if (job.Numbering && !job.Ready)
-                numberings_.emplace(job.Offset, job.Filtered);
+            if (job.Series != TSeries::None && !job.Ready)
+                series_.emplace(std::pair{job.Series, job.Offset}, job.Filtered);
             Checked(H5Dwrite_chunk(job.Dataset, H5P_DEFAULT, 0, &job.Offset, job.Filtered.size(), job.Filtered.data()),
                     "H5Dwrite_chunk", 0);
         }
@@ -232,8 +245,8 @@ private:
 
     std::vector<TChunkJob> jobs_;
     std::size_t used_ = 0;
-    std::array<TChunkFilter, 2> filters_;        // a thread's each
-    std::map<hsize_t, std::string> numberings_;  // filtered whole chunks of sample numbers, by offset
+    std::array<TChunkFilter, 2> filters_;                        // a thread's each
+    std::map<std::pair<TSeries, hsize_t>, std::string> series_;  // filtered whole chunks of a series, by offset
 };
 
 // A dataset that grows as the parts come, a whole chunk at a time.
@@ -257,17 +270,21 @@ public:
         });
     }
 
-    // first, first + 1, ... first + count - 1: the dataset holds 0, 1, 2, ... in all.
-    void AppendCounting(std::uint64_t first, std::size_t count)
+    // valueOf(first), valueOf(first + 1), ... valueOf(first + count - 1), of the sample numbers
+    // first to first + count - 1: the dataset holds valueOf(0), valueOf(1), ... in all.
+    template <class ValueOf>
+    void AppendSeries(TSeries series, std::uint64_t first, std::size_t count, const ValueOf& valueOf)
     {
-        numbering_ = true;
-        AppendWith(count, [first](std::size_t from, std::size_t n, char* to) {
+        series_ = series;
+        AppendWith(count, [first, &valueOf](std::size_t from, std::size_t n, char* to) {
             for (std::size_t i = 0; i < n; ++i) {
-                const std::uint64_t number = first + from + i;
-                std::memcpy(to + i * sizeof number, &number, sizeof number);
+                const auto value = valueOf(first + from + i);
+                std::memcpy(to + i * sizeof value, &value, sizeof value);
             }
         });
     }
+
+    hid_t Id() const { return dataset_; }
 
     // The last chunk, filled up with zeros past the dataset's end, which readers never see.
     void Finish()
@@ -317,8 +334,8 @@ private:
     // The chunk being filled goes to the writer.
     void Hand()
     {
-        writer_.Add(dataset_, repeats_, chunks_ * ChunkElements, elementSize_, numbering_ && filled_ == ChunkElements,
-                    stage_);
+        writer_.Add(dataset_, repeats_, chunks_ * ChunkElements, elementSize_,
+                    filled_ == ChunkElements ? series_ : TSeries::None, stage_);
         filled_ = 0;
         ++chunks_;
     }
@@ -326,7 +343,7 @@ private:
     TChunkWriter& writer_;
     TId dataset_;
     TRepeats repeats_;
-    bool numbering_ = false;
+    TSeries series_ = TSeries::None;
     std::size_t elementSize_;
     std::string stage_;       // the chunk being filled
     std::size_t filled_ = 0;  // its elements
@@ -334,34 +351,101 @@ private:
     hsize_t size_ = 0;        // elements appended
 };
 
-// A channel's group and its three datasets.
-struct TChannelGroup {
-    TChannelGroup(TChunkWriter& writer, hid_t file, std::size_t channel)
-        : Group(H5Gcreate2(file, ("channel_" + std::to_string(channel)).c_str(), H5P_DEFAULT,
-                           UntimedCreation(H5P_GROUP_CREATE), H5P_DEFAULT),
-                H5Gclose, "H5Gcreate2"),
-          Codes(writer, Group, "code", H5T_STD_I16LE, sizeof(std::int16_t), TRepeats::Runs),
-          RangeCodes(writer, Group, "range", H5T_STD_U8LE, sizeof(std::uint8_t), TRepeats::Runs),
-          SampleNumbers(writer, Group, "sample_number", H5T_STD_U64LE, sizeof(std::uint64_t), TRepeats::Matches)
+// The links of a group listed in the order they were made, by every reader: HDF5 lists
+// them by name otherwise, channel_10 before channel_2.
+void TrackLinkOrder(hid_t properties)
+{
+    Checked(H5Pset_link_creation_order(properties, H5P_CRT_ORDER_TRACKED | H5P_CRT_ORDER_INDEXED),
+            "H5Pset_link_creation_order", 0);
+}
+
+void WriteNumbersAttribute(hid_t object, const char* name, hid_t fileType, hid_t memoryType, const void* values,
+                           hsize_t count)
+{
+    const TId space(count == 0 ? H5Screate(H5S_SCALAR) : H5Screate_simple(1, &count, nullptr), H5Sclose, "H5Screate");
+    const TId attribute(H5Acreate2(object, name, fileType, space, H5P_DEFAULT, H5P_DEFAULT), H5Aclose, "H5Acreate2");
+    Checked(H5Awrite(attribute, memoryType, values), "H5Awrite", 0);
+}
+
+// A channel's group: its datasets, its number, and what turns its codes into volts and its
+// sample numbers into seconds.
+class TChannelGroup {
+public:
+    TChannelGroup(TChunkWriter& writer, hid_t file, std::size_t channel, const TExportOptions& options,
+                  const adata::TCodeScales& scales)
+        : group_(Create(file, channel), H5Gclose, "H5Gcreate2"),
+          codes_(writer, group_, "code", H5T_STD_I16LE, sizeof(std::int16_t), TRepeats::Runs),
+          rangeCodes_(writer, group_, "range", H5T_STD_U8LE, sizeof(std::uint8_t), TRepeats::Runs),
+          sampleNumbers_(writer, group_, "sample_number", H5T_STD_U64LE, sizeof(std::uint64_t), TRepeats::Matches),
+          rate_(options.Rate)
     {
-        const TId space(H5Screate(H5S_SCALAR), H5Sclose, "H5Screate");
-        const TId attribute(H5Acreate2(Group, "channel", H5T_STD_U8LE, space, H5P_DEFAULT, H5P_DEFAULT), H5Aclose,
-                            "H5Acreate2");
         const auto number = static_cast<std::uint8_t>(channel);
-        Checked(H5Awrite(attribute, H5T_NATIVE_UINT8, &number), "H5Awrite", 0);
+        WriteNumbersAttribute(group_, "channel", H5T_STD_U8LE, H5T_NATIVE_UINT8, &number, 0);
+        WriteStringAttribute(group_, "units", "V");
+        std::array<double, adata::RangeCodeCount> scale{};
+        std::array<double, adata::RangeCodeCount> offset{};
+        for (std::size_t code = 0; code < adata::RangeCodeCount; ++code) {
+            scale[code] = scales[code] ? scales[code]->Scale : std::numeric_limits<double>::quiet_NaN();
+            offset[code] = scales[code] ? scales[code]->Offset : std::numeric_limits<double>::quiet_NaN();
+        }
+        WriteNumbersAttribute(group_, "range_scale", H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE, scale.data(), scale.size());
+        WriteNumbersAttribute(group_, "range_offset", H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE, offset.data(), offset.size());
+        if (options.Volts)
+            volts_.emplace(writer, group_, "volts", H5T_IEEE_F32LE, sizeof(float), TRepeats::Runs);
+        if (rate_) {
+            const double step = 1 / *rate_;
+            WriteNumbersAttribute(group_, "time_step", H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE, &step, 0);
+            times_.emplace(writer, group_, "time", H5T_IEEE_F64LE, sizeof(double), TRepeats::Matches);
+            Checked(H5DSset_scale(times_->Id(), "time"), "H5DSset_scale", 0);
+            for (const TGrowingDataset* dataset : {&codes_, &rangeCodes_, volts_ ? &*volts_ : nullptr})
+                if (dataset != nullptr)
+                    Checked(H5DSattach_scale(dataset->Id(), times_->Id(), 0), "H5DSattach_scale", 0);
+        }
+    }
+
+    // The channel's samples of a part, from its sample number first.
+    void Append(std::span<const std::int16_t> codes, std::span<const std::uint8_t> rangeCodes, std::uint64_t first,
+                TExportVolts& volts)
+    {
+        codes_.Append(codes);
+        rangeCodes_.Append(rangeCodes);
+        sampleNumbers_.AppendSeries(TSeries::SampleNumbers, first, codes.size(), [](std::uint64_t n) { return n; });
+        if (volts_) {
+            voltsStage_.resize(codes.size());
+            for (std::size_t i = 0; i < codes.size(); ++i)
+                voltsStage_[i] = static_cast<float>(
+                    volts.Volts(codes[i], rangeCodes[i]).value_or(std::numeric_limits<double>::quiet_NaN()));
+            volts_->Append(std::span<const float>(voltsStage_));
+        }
+        if (times_)
+            times_->AppendSeries(TSeries::Times, first, codes.size(),
+                                 [rate = *rate_](std::uint64_t n) { return static_cast<double>(n) / rate; });
     }
 
     void Finish()
     {
-        Codes.Finish();
-        RangeCodes.Finish();
-        SampleNumbers.Finish();
+        for (TGrowingDataset* dataset :
+             {&codes_, &rangeCodes_, &sampleNumbers_, volts_ ? &*volts_ : nullptr, times_ ? &*times_ : nullptr})
+            if (dataset != nullptr)
+                dataset->Finish();
     }
 
-    TId Group;
-    TGrowingDataset Codes;
-    TGrowingDataset RangeCodes;
-    TGrowingDataset SampleNumbers;
+private:
+    static hid_t Create(hid_t file, std::size_t channel)
+    {
+        const TId properties = UntimedCreation(H5P_GROUP_CREATE);
+        TrackLinkOrder(properties);
+        return H5Gcreate2(file, ChannelGroupName(channel).c_str(), H5P_DEFAULT, properties, H5P_DEFAULT);
+    }
+
+    TId group_;
+    TGrowingDataset codes_;
+    TGrowingDataset rangeCodes_;
+    TGrowingDataset sampleNumbers_;
+    std::optional<TGrowingDataset> volts_;
+    std::optional<TGrowingDataset> times_;
+    std::optional<double> rate_;
+    std::vector<float> voltsStage_;
 };
 
 // The header entries become text attributes of their own names, the first of each name, as
@@ -399,30 +483,72 @@ void WriteHeaderAttributes(hid_t file, const std::string& firstFileName)
     }
 }
 
-// The recording's samples and header entries into file, part by part.
-void WriteRecording(const adata::TRecording& recording, hid_t file)
+// A part later than the first may hold a channel that the first lacks, whose group is then
+// made after those of higher channels. The groups are linked again in channel order, which
+// readers list them in (TrackLinkOrder).
+void LinkInChannelOrder(hid_t file, const std::vector<std::size_t>& madeInOrder)
+{
+    if (std::is_sorted(madeInOrder.begin(), madeInOrder.end()))
+        return;
+    const auto aside = [](std::size_t channel) { return ChannelGroupName(channel) + ".unordered"; };
+    for (const std::size_t channel : madeInOrder)
+        Checked(
+            H5Lmove(file, ChannelGroupName(channel).c_str(), file, aside(channel).c_str(), H5P_DEFAULT, H5P_DEFAULT),
+            "H5Lmove", 0);
+    std::vector<std::size_t> channels = madeInOrder;
+    std::sort(channels.begin(), channels.end());
+    for (const std::size_t channel : channels)
+        Checked(
+            H5Lmove(file, aside(channel).c_str(), file, ChannelGroupName(channel).c_str(), H5P_DEFAULT, H5P_DEFAULT),
+            "H5Lmove", 0);
+}
+
+void WriteScanCounts(hid_t file, const std::vector<std::uint32_t>& scanCounts)
+{
+    const hsize_t size = scanCounts.size();
+    const TId space(H5Screate_simple(1, &size, nullptr), H5Sclose, "H5Screate_simple");
+    const TId dataset(H5Dcreate2(file, "scan_count", H5T_STD_U32LE, space, H5P_DEFAULT,
+                                 UntimedCreation(H5P_DATASET_CREATE), H5P_DEFAULT),
+                      H5Dclose, "H5Dcreate2");
+    Checked(H5Dwrite(dataset, H5T_NATIVE_UINT32, H5S_ALL, H5S_ALL, H5P_DEFAULT, scanCounts.data()), "H5Dwrite", 0);
+}
+
+// The recording's samples of the channels asked for and its header entries into file, part
+// by part; the channels it holds.
+TChannelSet WriteRecording(const adata::TRecording& recording, hid_t file, const TExportOptions& options)
 {
     TChunkWriter writer;
     std::array<std::unique_ptr<TChannelGroup>, adata::ChannelCount> groups;
-    std::vector<std::string> scanCounts;
+    std::vector<std::size_t> madeInOrder;
+    TChannelSet present;
+    TExportVolts volts(options.Warn);
+    std::vector<std::string> scanCountTexts;
+    std::vector<std::uint32_t> scanCounts;
     std::vector<std::string> sourceFiles;
     adata::ReadRecordingChannelColumns(
         recording, [&](const adata::TRecordingPart& part, adata::TAdataChannelColumns&& columns) {
             if (scanCounts.empty())
                 WriteHeaderAttributes(file, part.FileName);
-            scanCounts.push_back(adata::ScanCountText(columns.ScanCount));
+            scanCountTexts.push_back(adata::ScanCountText(columns.ScanCount));
+            scanCounts.push_back(columns.ScanCount);
             sourceFiles.push_back(fw::ExtractFileName(part.FileName));
+            volts.SetHeader(columns);
             std::size_t from = 0;
             for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel) {
                 const std::size_t count = columns.Counts[channel];
                 if (count == 0)
                     continue;
-                if (!groups[channel])
-                    groups[channel] = std::make_unique<TChannelGroup>(writer, file, channel);
-                TChannelGroup& group = *groups[channel];
-                group.Codes.Append(std::span<const std::int16_t>(columns.Codes).subspan(from, count));
-                group.RangeCodes.Append(std::span<const std::uint8_t>(columns.RangeCodes).subspan(from, count));
-                group.SampleNumbers.AppendCounting(part.FirstSampleNumbers[channel], count);
+                present.set(channel);
+                if (options.Channels.test(channel)) {
+                    if (!groups[channel]) {
+                        groups[channel] =
+                            std::make_unique<TChannelGroup>(writer, file, channel, options, volts.Scales());
+                        madeInOrder.push_back(channel);
+                    }
+                    groups[channel]->Append(std::span<const std::int16_t>(columns.Codes).subspan(from, count),
+                                            std::span<const std::uint8_t>(columns.RangeCodes).subspan(from, count),
+                                            part.FirstSampleNumbers[channel], volts);
+                }
                 from += count;
             }
         });
@@ -430,24 +556,32 @@ void WriteRecording(const adata::TRecording& recording, hid_t file)
         if (group)
             group->Finish();
     writer.Flush();
-    WriteStringsDataset(file, std::string(adata::ScanCountName), H5T_CSET_ASCII, scanCounts);
+    LinkInChannelOrder(file, madeInOrder);
+    WriteStringsDataset(file, std::string(adata::ScanCountName), H5T_CSET_ASCII, scanCountTexts);
+    WriteScanCounts(file, scanCounts);
     WriteStringsDataset(file, "source_files", H5T_CSET_UTF8, sourceFiles);
+    return present;
 }
 
 }  // namespace
 
-void ExportHdf5(const adata::TRecording& recording, const std::string& outputFileName)
+TChannelSet ExportHdf5(const adata::TRecording& recording, const std::string& outputFileName,
+                       const TExportOptions& options)
 {
-    WriteSeekableExportOutput(outputFileName, adata::PartIdentities(recording), [&recording](fw::TStream& output) {
-        THdf5StreamFile file(output);
+    TChannelSet present;
+    WriteSeekableExportOutput(outputFileName, adata::PartIdentities(recording), [&](fw::TStream& output) {
+        const TId creation(H5Pcreate(H5P_FILE_CREATE), H5Pclose, "H5Pcreate");
+        TrackLinkOrder(creation);
+        THdf5StreamFile file(output, creation);
         try {
-            WriteRecording(recording, file.Id());
+            present = WriteRecording(recording, file.Id(), options);
             file.Close();
         } catch (...) {
             file.RethrowStreamFailure();
             throw;
         }
     });
+    return present;
 }
 
 }  // namespace adataview

@@ -185,7 +185,7 @@ const H5FD_class_t StreamDriver = {
 
 }  // namespace
 
-THdf5StreamFile::THdf5StreamFile(fw::TStream& stream)
+THdf5StreamFile::THdf5StreamFile(fw::TStream& stream, hid_t creation)
 {
     driver_ = hdf5::Checked(H5FDregister(&StreamDriver), "H5FDregister");
     const hid_t access = H5Pcreate(H5P_FILE_ACCESS);
@@ -193,7 +193,7 @@ THdf5StreamFile::THdf5StreamFile(fw::TStream& stream)
         hdf5::Checked(access, "H5Pcreate");
         const TStreamAccess info{&stream, &streamFailure_, &closing_};
         hdf5::Checked(H5Pset_driver(access, driver_, &info), "H5Pset_driver", 0);
-        file_ = H5Fcreate("adataview-export.h5", H5F_ACC_TRUNC, H5P_DEFAULT, access);
+        file_ = H5Fcreate("adataview-export.h5", H5F_ACC_TRUNC, creation, access);
         if (file_ < 0) {
             RethrowStreamFailure();
             hdf5::FailCall("H5Fcreate");

@@ -18,9 +18,9 @@ namespace adataview {
 
 class THdf5StreamFile {
 public:
-    // Creates an HDF5 file in stream, which is empty and outlives this object. While the file
-    // is open the library prints no errors.
-    explicit THdf5StreamFile(fw::TStream& stream);
+    // Creates an HDF5 file in stream, which is empty and outlives this object, with the file
+    // creation properties creation. While the file is open the library prints no errors.
+    THdf5StreamFile(fw::TStream& stream, hid_t creation);
     // Closes the file and every object still open in it, silently when that fails: a file
     // left unfinished is the caller's to throw away.
     ~THdf5StreamFile();

@@ -123,6 +123,18 @@ TEST_F(AdataViewProgram, UsageErrorsExitWith2)
         {"--rate", "fast", "small.adata"},
         {"--rate", "0", "small.adata"},
         {"--rate", "-1000", "small.adata"},
+        {"--csv", "out.csv", "--channels", "", "small.adata"},
+        {"--csv", "out.csv", "--channels", "256", "small.adata"},
+        {"--csv", "out.csv", "--channels", "5-2", "small.adata"},
+        {"--hdf5", "out.h5", "--channels", "1,,2", "small.adata"},
+        {"--png", "out.png", "--channels", "1", "small.adata"},  // the picture is the window's
+        {"--csv", "out.csv", "--rate", "-5", "small.adata"},
+        {"--csv", "out.csv", "--rate", "inf", "small.adata"},
+        {"--csv", "out.csv", "--rate", "nan", "small.adata"},
+        {"--csv", "out.csv", "--rate", "1kHz", "small.adata"},
+        {"--volts", "small.adata"},
+        {"--wide", "small.adata"},
+        {"--hdf5", "out.h5", "--wide", "small.adata"},
     };
     for (const auto& arguments : cases) {
         const TRun run = Run(arguments);
@@ -132,6 +144,35 @@ TEST_F(AdataViewProgram, UsageErrorsExitWith2)
     }
     EXPECT_THROW(Read("out.png"), std::runtime_error);
     EXPECT_THROW(Read("out.csv"), std::runtime_error);
+    EXPECT_THROW(Read("out.h5"), std::runtime_error);
+}
+
+TEST_F(AdataViewProgram, AnExportWithoutFileSaysFileIsRequired)
+{
+    const TRun run = Run({"--csv", "out.csv"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, "adataview: FILE is required with --png, --csv and --hdf5\nTry 'adataview --help'.\n");
+}
+
+// Each warning once, though both exports meet it: the range that gives no volts, and the
+// channel asked for that the file lacks.
+TEST_F(AdataViewProgram, ExportsWarnOnceOfWhatTheyCannotGive)
+{
+    folder.Write("ranges.adata", adata::testfiles::AdataFileBytes({{0, 9, 1}, {1, 1, 2}, {0, 9, 3}}));
+    const TRun run = Run({"--csv", "out.csv", "--hdf5", "out.h5", "--volts", "--channels", "0,5-7,9", "ranges.adata"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err,
+              "adataview: warning: range 9 has no text, so its samples have no volts\n"
+              "adataview: warning: --channels: ranges.adata holds none of 5-7, 9\n");
+    EXPECT_EQ(Read("out.csv"), "sample_number,channel,range,code,volts\n0,0,9,1,\n1,0,9,3,\n");
+}
+
+TEST_F(AdataViewProgram, WideCsvAtARate)
+{
+    const TRun run = Run({"--csv", "-", "--wide", "--rate", "2", "small.adata"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "sample_number,time,code_0,code_1\n0,0,100,-1\n1,0.5,-32768,\n");
 }
 
 // An output named by nothing at all would be no file and no standard output: the export
@@ -210,6 +251,8 @@ TEST_F(AdataViewProgram, HelpNamesTheExports)
     EXPECT_THAT(run.Out, HasSubstr("--csv"));
     EXPECT_THAT(run.Out, HasSubstr("--size"));
     EXPECT_THAT(run.Out, HasSubstr("--hdf5"));
+    for (const char* option : {"--wide", "--volts", "--rate", "--channels"})
+        EXPECT_THAT(run.Out, HasSubstr(option));
 }
 
 TEST_F(AdataViewProgram, Hdf5WritesAnHdf5FileQuietly)

@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "adata/testing/AdataFiles.h"
 #include "framework/testing/TempFolder.h"
 
@@ -73,6 +78,67 @@ TEST(CsvExport, ARecordingsRowsAreThoseOfOneFileOfAllItsWords)
     EXPECT_EQ(csv,
               "sample_number,channel,range,code\n0,0,1,10\n0,1,1,11\n1,0,1,12\n1,1,1,13\n2,0,2,14\n2,1,2,15\n"
               "3,0,2,16\n3,1,3,17\n");
+}
+
+struct OptionsCase {
+    const char* Name;
+    const char* Channels;
+    bool Volts;
+    std::optional<double> Rate;
+    std::string Csv;
+};
+
+class CsvOptions : public ::testing::TestWithParam<OptionsCase> {};
+
+// Range 1 is "10 V", -10 to 10 V over the codes, range 0 "0 10 V"; range 9 has no text and its
+// volts field is empty.
+TEST_P(CsvOptions, AddTheirColumnsAndLeaveOutTheChannelsNotAsked)
+{
+    const fw::testing::TempFolder folder;
+    const std::string input = folder.Write(
+        "run.adata", testfiles::AdataFileBytes({{0, 1, -32768}, {2, 1, 32767}, {0, 9, 0}, {2, 0, -32768}}));
+    TExportOptions options;
+    options.Channels = *ParseChannelList(GetParam().Channels);
+    options.Volts = GetParam().Volts;
+    options.Rate = GetParam().Rate;
+    ExportCsv(adata::FindRecording(input), folder.PathOf("out.csv"), options);
+    EXPECT_EQ(fw::testing::TempFolder::Read(folder.PathOf("out.csv")), GetParam().Csv);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CsvExport, CsvOptions,
+    ::testing::Values(OptionsCase{"Volts", "0-255", true, std::nullopt,
+                                  "sample_number,channel,range,code,volts\n0,0,1,-32768,-10\n0,2,1,32767,10\n1,0,9,0,\n"
+                                  "1,2,0,-32768,0\n"},
+                      OptionsCase{"Rate", "0-255", false, 4,
+                                  "sample_number,time,channel,range,code\n0,0,0,1,-32768\n0,0,2,1,32767\n1,0.25,0,9,0\n"
+                                  "1,0.25,2,0,-32768\n"},
+                      OptionsCase{"Channels", "1-2", true, 1e6,
+                                  "sample_number,time,channel,range,code,volts\n0,0,2,1,32767,10\n"
+                                  "1,1e-06,2,0,-32768,0\n"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Excel's sheet holds 1,048,576 rows, the header one of them.
+TEST(CsvExport, MoreRowsThanExcelOpensAreWarnedOf)
+{
+    const fw::testing::TempFolder folder;
+    for (const auto& [samples, warning] :
+         std::vector<std::pair<int, std::string>>{{1048575, ""},
+                                                  {1048576,
+                                                   " has 1048577 rows, its header included: Excel opens "
+                                                   "the first 1048576 and leaves the rest out"}}) {
+        SCOPED_TRACE(samples);
+        const std::string input = folder.Write(
+            "run.adata",
+            testfiles::AdataChunk(std::string(static_cast<std::size_t>(samples) * 4, '\0'))->SaveToString());
+        std::vector<std::string> warnings;
+        TExportOptions options;
+        options.Warn = [&warnings](const std::string& text) { warnings.push_back(text); };
+        ExportCsv(adata::FindRecording(input), folder.PathOf("out.csv"), options);
+        EXPECT_EQ(warnings,
+                  warning.empty() ? std::vector<std::string>{}
+                                  : std::vector<std::string>{folder.PathOf("out.csv") + warning});
+    }
 }
 
 }  // namespace

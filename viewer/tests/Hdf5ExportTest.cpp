@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <hdf5.h>
+#include <hdf5_hl.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "adata/testing/AdataFiles.h"
 #include "framework/Exception.h"
 #include "framework/testing/TempFolder.h"
+#include "viewer/tests/Hdf5File.h"
 #include "viewer/tests/RecordingFiles.h"
 
 namespace adataview {
@@ -24,80 +25,7 @@ namespace testfiles = adata::testfiles;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-hid_t Opened(hid_t id, const std::string& what)
-{
-    if (id < 0)
-        throw std::runtime_error("cannot open " + what);
-    return id;
-}
-
-// An identifier a read opened, closed as the read ends.
-template <herr_t (*Close)(hid_t)>
-class THandle {
-public:
-    THandle(hid_t id, const std::string& what) : id_(Opened(id, what)) {}
-    THandle(const THandle&) = delete;
-    THandle& operator=(const THandle&) = delete;
-    ~THandle() { Close(id_); }
-    operator hid_t() const { return id_; }
-
-private:
-    hid_t id_;
-};
-
-// An exported file, looked at through the few reads the tests need.
-class TExportedFile {
-public:
-    explicit TExportedFile(const std::string& fileName)
-        : file_(H5Fopen(fileName.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT), fileName)
-    {
-    }
-
-    // A dataset of one dimension, read whole.
-    template <class T>
-    std::vector<T> Values(const std::string& path, hid_t memoryType) const
-    {
-        const THandle<H5Dclose> dataset(H5Dopen2(file_, path.c_str(), H5P_DEFAULT), path);
-        const THandle<H5Sclose> space(H5Dget_space(dataset), path);
-        std::vector<T> values(static_cast<std::size_t>(H5Sget_simple_extent_npoints(space)));
-        if (H5Dread(dataset, memoryType, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) < 0)
-            throw std::runtime_error("cannot read " + path);
-        return values;
-    }
-
-    std::vector<std::string> Strings(const std::string& path) const
-    {
-        const THandle<H5Tclose> type(VariableString(), "a string type");
-        std::vector<std::string> strings;
-        for (char* text : Values<char*>(path, type)) {
-            strings.emplace_back(text);
-            H5free_memory(text);
-        }
-        return strings;
-    }
-
-    std::string StringAttribute(const std::string& name) const
-    {
-        const THandle<H5Aclose> attribute(H5Aopen(file_, name.c_str(), H5P_DEFAULT), "attribute " + name);
-        const THandle<H5Tclose> type(VariableString(), "a string type");
-        char* text = nullptr;
-        if (H5Aread(attribute, type, &text) < 0)
-            throw std::runtime_error("cannot read attribute " + name);
-        const std::string value(text);
-        H5free_memory(text);
-        return value;
-    }
-
-private:
-    static hid_t VariableString()
-    {
-        const hid_t type = H5Tcopy(H5T_C_S1);
-        H5Tset_size(type, H5T_VARIABLE);
-        return type;
-    }
-
-    THandle<H5Fclose> file_;
-};
+using hdf5file::TExportedFile;
 
 // An attribute lives in its object's header, whose messages HDF5 keeps under 64 KiB: the
 // 16-byte references of 4,097 strings alone are more.
@@ -107,12 +35,14 @@ TEST(Hdf5Export, ARecordingOfMorePartsThanAnAttributeHoldsExportsWhole)
     const fw::testing::TempFolder folder;
     std::vector<std::unique_ptr<diffchunks::TDIFFChunk>> parts;
     std::vector<std::string> scanCounts;
+    std::vector<std::uint32_t> scanCountNumbers;
     std::vector<std::string> partNames;
     std::vector<std::int16_t> codes;
     std::vector<std::uint64_t> sampleNumbers;
     for (std::size_t index = 0; index < PartCount; ++index) {
         const auto code = static_cast<std::int16_t>(index);
-        scanCounts.push_back(adata::ScanCountText(static_cast<std::uint32_t>(index + 1)));
+        scanCountNumbers.push_back(static_cast<std::uint32_t>(index + 1));
+        scanCounts.push_back(adata::ScanCountText(scanCountNumbers.back()));
         parts.push_back(testfiles::AdataChunk(testfiles::SampleBytes({{3, 1, code}}), scanCounts.back()));
         partNames.push_back(adata::PartFileName("log.adata", static_cast<unsigned>(index + 1)));
         codes.push_back(code);
@@ -125,6 +55,7 @@ TEST(Hdf5Export, ARecordingOfMorePartsThanAnAttributeHoldsExportsWhole)
     ExportHdf5(recording, folder.PathOf("out.h5"));
     const TExportedFile file(folder.PathOf("out.h5"));
     EXPECT_EQ(file.Strings("ScanCt"), scanCounts);
+    EXPECT_EQ(file.Values<std::uint32_t>("scan_count", H5T_NATIVE_UINT32), scanCountNumbers);
     EXPECT_EQ(file.Strings("source_files"), partNames);
     EXPECT_EQ(file.Values<std::int16_t>("channel_3/code", H5T_NATIVE_INT16), codes);
     EXPECT_EQ(file.Values<std::uint64_t>("channel_3/sample_number", H5T_NATIVE_UINT64), sampleNumbers);
@@ -197,6 +128,63 @@ TEST(Hdf5Export, AFailedCallOfTheLibraryCarriesTheLibrarysWords)
     H5Eget_auto2(H5E_DEFAULT, &printAfter, &printDataAfter);
     EXPECT_EQ(printAfter, printBefore);
     EXPECT_EQ(printDataAfter, printDataBefore);
+}
+
+// Channels that the parts bring in out of order: 10 and 2 in the first, 1 and 0 in the second.
+// Every reader lists the groups, and a group's datasets, in the order of the channels.
+TEST(Hdf5Export, GroupsAreListedInChannelOrder)
+{
+    const fw::testing::TempFolder folder;
+    std::vector<std::unique_ptr<diffchunks::TDIFFChunk>> parts;
+    parts.push_back(testfiles::AdataChunk(testfiles::SampleBytes({{10, 1, 5}, {2, 1, 6}}), "$1"));
+    parts.push_back(testfiles::AdataChunk(testfiles::SampleBytes({{1, 1, 7}, {10, 1, 8}, {0, 1, 9}}), "$1"));
+    const adata::TRecording recording =
+        adata::FindRecording(recordingfiles::WriteRecording(folder, "log.adata", parts).front());
+    struct TCase {
+        const char* Channels;
+        std::vector<std::string> Links;
+    };
+    for (const TCase& row :
+         {TCase{"0-255", {"channel_0", "channel_1", "channel_2", "channel_10", "ScanCt", "scan_count", "source_files"}},
+          TCase{"2-20", {"channel_2", "channel_10", "ScanCt", "scan_count", "source_files"}}}) {
+        SCOPED_TRACE(row.Channels);
+        TExportOptions options;
+        options.Channels = *ParseChannelList(row.Channels);
+        TChannelSet present;
+        present.set(0).set(1).set(2).set(10);
+
+        EXPECT_EQ(ExportHdf5(recording, folder.PathOf("out.h5"), options), present);
+        const TExportedFile file(folder.PathOf("out.h5"));
+        EXPECT_EQ(file.LinksInCreationOrder("/"), row.Links);
+        EXPECT_EQ(file.LinksInCreationOrder("channel_10"),
+                  (std::vector<std::string>{"code", "range", "sample_number"}));
+        EXPECT_EQ(file.Values<std::int16_t>("channel_10/code", H5T_NATIVE_INT16), (std::vector<std::int16_t>{5, 8}));
+    }
+}
+
+// With a rate, each channel's time in seconds beside its sample numbers, the axis of its
+// codes, ranges and volts for a reader of dimension scales (HDFView, xarray through h5netcdf).
+TEST(Hdf5Export, ARateGivesEachChannelATimeAxis)
+{
+    const fw::testing::TempFolder folder;
+    const std::string input = folder.Write("run.adata", testfiles::AdataFileBytes({{4, 1, 5}, {4, 1, 6}, {4, 1, 7}}));
+    TExportOptions options;
+    options.Rate = 250;
+    options.Volts = true;
+    ExportHdf5(adata::FindRecording(input), folder.PathOf("out.h5"), options);
+
+    const TExportedFile file(folder.PathOf("out.h5"));
+    EXPECT_EQ(file.NumbersAttribute("time_step", "channel_4"), std::vector<double>{0.004});
+    EXPECT_EQ(file.Values<double>("channel_4/time", H5T_NATIVE_DOUBLE), (std::vector<double>{0, 0.004, 0.008}));
+    EXPECT_EQ(file.LinksInCreationOrder("channel_4"),
+              (std::vector<std::string>{"code", "range", "sample_number", "volts", "time"}));
+    const hdf5file::THandle<H5Dclose> time(H5Dopen2(file.Id(), "channel_4/time", H5P_DEFAULT), "time");
+    EXPECT_GT(H5DSis_scale(time), 0);
+    for (const std::string name : {"code", "range", "volts", "sample_number"}) {
+        const hdf5file::THandle<H5Dclose> dataset(H5Dopen2(file.Id(), ("channel_4/" + name).c_str(), H5P_DEFAULT),
+                                                  name);
+        EXPECT_EQ(H5DSis_attached(dataset, time, 0), name == "sample_number" ? 0 : 1) << name;
+    }
 }
 
 }  // namespace
