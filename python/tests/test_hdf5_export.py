@@ -31,7 +31,7 @@ def test_hdf5_holds_each_channel_of_the_whole_recording(samples, tmp_path):
     channel = numpy.concatenate([samples.channel.view(numpy.ndarray) for samples in read])
     with h5py.File(export, "r") as file:
         groups = [f"channel_{n}" for n in numpy.unique(channel)]
-        assert sorted(file.keys()) == sorted(groups + ["ScanCt", "source_files"])
+        assert list(file["/"].keys()) == groups + ["ScanCt", "scan_count", "source_files"]
         for n in numpy.unique(channel):
             group = file[f"channel_{n}"]
             mine = channel == n
@@ -58,3 +58,35 @@ def test_hdf5_names_the_files_in_utf8(samples, tmp_path):
     subprocess.run([program("adataview"), "--hdf5", str(export), str(part)], check=True)
     with h5py.File(export, "r") as file:
         assert list(file["source_files"].asstr()) == [part.name]
+
+
+def test_hdf5_lists_channels_in_order_with_their_volts_and_times(samples, tmp_path):
+    """Sixteen channels: channel_10 comes after channel_9, as for every reader that lists the
+    groups in the order they were made; each group's attributes turn its codes into volts in
+    one line, those the --volts dataset holds and the CSV's; its time axis is a dimension
+    scale."""
+    part = tmp_path / "full.adata"
+    adata.convert(samples / "tamsin16-full.bin", "Tamsin-16", part)
+    export, csv = tmp_path / "full.h5", tmp_path / "full.csv"
+    subprocess.run([program("adataview"), "--hdf5", str(export), "--csv", str(csv), "--volts", "--rate", "1000",
+                    str(part)], check=True)
+
+    rows = numpy.genfromtxt(csv, delimiter=",", names=True)
+    with h5py.File(export, "r") as file:
+        # h5py before 3.12 lists a reopened File's own links by name (h5py pull request 2410),
+        # those of its root group as the group lists them.
+        root = file["/"]
+        assert list(root.keys()) == [f"channel_{n}" for n in range(16)] + ["ScanCt", "scan_count", "source_files"]
+        assert list(root.attrs)[:3] == ["Ver", "EncodingFlags", "Range0"]
+        assert list(file["scan_count"]) == [int(Chunk.load(part).header(b"ScanCt")[1:], 16)]
+        for n in range(16):
+            group = file[f"channel_{n}"]
+            assert group.attrs["units"] == "V"
+            code, range_code = group["code"][:], group["range"][:]
+            volts = code * group.attrs["range_scale"][range_code] + group.attrs["range_offset"][range_code]
+            assert group["volts"].dtype == numpy.float32
+            numpy.testing.assert_array_equal(group["volts"][:], volts.astype(numpy.float32))
+            numpy.testing.assert_array_equal(rows["volts"][rows["channel"] == n], volts)
+            assert group.attrs["time_step"] == 0.001
+            numpy.testing.assert_array_equal(group["time"][:], group["sample_number"][:] / 1000)
+            assert group["code"].dims[0][0] == group["time"]

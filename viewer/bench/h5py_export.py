@@ -1,7 +1,10 @@
 """h5py_export.py RECORDING OUT.h5: the file adataview --hdf5 writes, as a Python script writes it
 with the tools at hand: the recording read whole by adata.read_recording, each channel's samples
 picked out with numpy and written with h5py into datasets of the same types, chunks, shuffle and
-deflate level, the first part's header entries as attributes, each part's ScanCt and name."""
+deflate level, in groups that keep their order, the first part's header entries as attributes,
+each channel's units and range attributes, each part's ScanCt, as text and as a number, and name.
+The range attributes are as large as the export's, but NaN: the module has no rule of volts to
+fill them with, and their 32 numbers a channel cost the same whatever they hold."""
 
 import os
 import sys
@@ -14,6 +17,7 @@ from diffchunks import Chunk, adata
 CHUNK = 1 << 16
 LEVEL = 1
 TIE = {b"ScanCt", b"SplitPart", b"SplitFinal"}
+RANGE_CODES = 16
 
 
 def main(path, out):
@@ -21,20 +25,25 @@ def main(path, out):
     channel = samples.channel.view(numpy.ndarray)
     # Chunk.load reads a whole part; its header is all that is wanted of it.
     heads = [Chunk.load(part.file_name).headers for part in samples.parts]
-    with h5py.File(out, "w") as file:
+    with h5py.File(out, "w", track_order=True) as file:
         for name, value in heads[0]:
             if name not in TIE and name.decode() not in file.attrs:
                 file.attrs[name.decode()] = value.decode()
         for n in numpy.unique(channel):
             mine = channel == n
-            group = file.create_group(f"channel_{n}")
+            group = file.create_group(f"channel_{n}", track_order=True)
             group.attrs["channel"] = numpy.uint8(n)
+            group.attrs["units"] = "V"
+            group.attrs["range_scale"] = numpy.full(RANGE_CODES, numpy.nan)
+            group.attrs["range_offset"] = numpy.full(RANGE_CODES, numpy.nan)
             for name, values in (("code", samples.code[mine]), ("range", samples.range[mine]),
                                  ("sample_number", samples.sample_number[mine].astype(numpy.uint64))):
                 group.create_dataset(name, data=values, chunks=(CHUNK,), maxshape=(None,), shuffle=True,
                                      compression="gzip", compression_opts=LEVEL)
         text = h5py.string_dtype()
-        file.create_dataset("ScanCt", data=[dict(head)[b"ScanCt"].decode() for head in heads], dtype=text)
+        scan_counts = [dict(head)[b"ScanCt"].decode() for head in heads]
+        file.create_dataset("ScanCt", data=scan_counts, dtype=text)
+        file.create_dataset("scan_count", data=[int(count[1:], 16) for count in scan_counts], dtype=numpy.uint32)
         file.create_dataset("source_files", data=[os.path.basename(part.file_name) for part in samples.parts],
                             dtype=text)
 
