@@ -351,14 +351,14 @@ private:
     hsize_t size_ = 0;        // elements appended
 };
 
-// The links and attributes of a group listed in the order they were made, by every reader:
-// HDF5 lists them by name otherwise, channel_10 before channel_2, Range0 before Ver.
-void TrackCreationOrder(hid_t properties)
+// The links of a group listed in the order they were made, by every reader: HDF5 lists them
+// by name otherwise, channel_10 before channel_2. Not the attributes: the library keeps those
+// of such an order apart, where it fails on a long name that their usual place refuses in
+// its own words.
+void TrackLinkOrder(hid_t properties)
 {
     Checked(H5Pset_link_creation_order(properties, H5P_CRT_ORDER_TRACKED | H5P_CRT_ORDER_INDEXED),
             "H5Pset_link_creation_order", 0);
-    Checked(H5Pset_attr_creation_order(properties, H5P_CRT_ORDER_TRACKED | H5P_CRT_ORDER_INDEXED),
-            "H5Pset_attr_creation_order", 0);
 }
 
 void WriteNumbersAttribute(hid_t object, const char* name, hid_t fileType, hid_t memoryType, const void* values,
@@ -436,7 +436,7 @@ private:
     static hid_t Create(hid_t file, std::size_t channel)
     {
         const TId properties = UntimedCreation(H5P_GROUP_CREATE);
-        TrackCreationOrder(properties);
+        TrackLinkOrder(properties);
         return H5Gcreate2(file, ChannelGroupName(channel).c_str(), H5P_DEFAULT, properties, H5P_DEFAULT);
     }
 
@@ -487,7 +487,7 @@ void WriteHeaderAttributes(hid_t file, const std::string& firstFileName)
 
 // A part later than the first may hold a channel that the first lacks, whose group is then
 // made after those of higher channels. The groups are linked again in channel order, which
-// readers list them in (TrackCreationOrder).
+// readers list them in (TrackLinkOrder).
 void LinkInChannelOrder(hid_t file, const std::vector<std::size_t>& madeInOrder)
 {
     if (std::is_sorted(madeInOrder.begin(), madeInOrder.end()))
@@ -573,7 +573,7 @@ TChannelSet ExportHdf5(const adata::TRecording& recording, const std::string& ou
     TChannelSet present;
     WriteSeekableExportOutput(outputFileName, adata::PartIdentities(recording), [&](fw::TStream& output) {
         const TId creation(H5Pcreate(H5P_FILE_CREATE), H5Pclose, "H5Pcreate");
-        TrackCreationOrder(creation);
+        TrackLinkOrder(creation);
         THdf5StreamFile file(output, creation);
         try {
             present = WriteRecording(recording, file.Id(), options);

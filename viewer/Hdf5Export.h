@@ -20,8 +20,7 @@
 //   /scan_count         uint32, the same counts as numbers
 //   /source_files       variable-length strings, the parts' file names, without folder
 //
-// Every group lists its links and attributes in the order they were made (channel_2 before
-// channel_10, the header entries in the first part's order).
+// Every group lists its links in the order they were made (channel_2 before channel_10).
 //
 // A channel's datasets are chunked and compressed (shuffle and deflate), and as long as the
 // channel. What grows with the parts is a dataset, not an attribute: HDF5 keeps an attribute

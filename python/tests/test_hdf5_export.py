@@ -77,7 +77,6 @@ def test_hdf5_lists_channels_in_order_with_their_volts_and_times(samples, tmp_pa
         # those of its root group as the group lists them.
         root = file["/"]
         assert list(root.keys()) == [f"channel_{n}" for n in range(16)] + ["ScanCt", "scan_count", "source_files"]
-        assert list(root.attrs)[:3] == ["Ver", "EncodingFlags", "Range0"]
         assert list(file["scan_count"]) == [int(Chunk.load(part).header(b"ScanCt")[1:], 16)]
         for n in range(16):
             group = file[f"channel_{n}"]

@@ -20,18 +20,27 @@ TIE = {b"ScanCt", b"SplitPart", b"SplitFinal"}
 RANGE_CODES = 16
 
 
+def link_order(properties):
+    """Creation properties whose group lists its links in the order they were made, as the
+    export's do (h5py's track_order would track the attributes' order too)."""
+    created = h5py.h5p.create(properties)
+    created.set_link_creation_order(h5py.h5p.CRT_ORDER_TRACKED | h5py.h5p.CRT_ORDER_INDEXED)
+    return created
+
+
 def main(path, out):
     samples = adata.read_recording(path)
     channel = samples.channel.view(numpy.ndarray)
     # Chunk.load reads a whole part; its header is all that is wanted of it.
     heads = [Chunk.load(part.file_name).headers for part in samples.parts]
-    with h5py.File(out, "w", track_order=True) as file:
+    with h5py.File(h5py.h5f.create(out.encode(), fcpl=link_order(h5py.h5p.FILE_CREATE))) as file:
         for name, value in heads[0]:
             if name not in TIE and name.decode() not in file.attrs:
                 file.attrs[name.decode()] = value.decode()
         for n in numpy.unique(channel):
             mine = channel == n
-            group = file.create_group(f"channel_{n}", track_order=True)
+            group = h5py.Group(h5py.h5g.create(file.id, f"channel_{n}".encode(),
+                                               gcpl=link_order(h5py.h5p.GROUP_CREATE)))
             group.attrs["channel"] = numpy.uint8(n)
             group.attrs["units"] = "V"
             group.attrs["range_scale"] = numpy.full(RANGE_CODES, numpy.nan)
