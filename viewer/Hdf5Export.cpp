@@ -233,7 +233,7 @@ public:
         for (std::size_t i = 0; i < used_; ++i) {
             const TChunkJob& job = jobs_[i];
             if (job.Series != TSeries::None && !job.Ready)
-                series_.emplace(std::pair{job.Series, job.Offset}, job.Filtered);
+                Keep(job);
             Checked(H5Dwrite_chunk(job.Dataset, H5P_DEFAULT, 0, &job.Offset, job.Filtered.size(), job.Filtered.data()),
                     "H5Dwrite_chunk", 0);
         }
@@ -242,11 +242,28 @@ public:
 
 private:
     static constexpr std::size_t BatchSize = 32;
+    // Whole chunks of a series kept for the channels behind: those of the parts being written
+    // and many before, as a channel's samples reach an offset within a few parts of another's.
+    static constexpr std::size_t KeptChunks = 64;
+
+    // A series' lowest offset gives way to the new one's, so that what is kept does not grow
+    // with the recording.
+    void Keep(const TChunkJob& job)
+    {
+        if (!series_.emplace(std::pair{job.Series, job.Offset}, job.Filtered).second)
+            return;
+        std::size_t& kept = keptOfSeries_[static_cast<std::size_t>(job.Series)];
+        if (++kept > KeptChunks) {
+            series_.erase(series_.lower_bound({job.Series, 0}));
+            --kept;
+        }
+    }
 
     std::vector<TChunkJob> jobs_;
     std::size_t used_ = 0;
     std::array<TChunkFilter, 2> filters_;                        // a thread's each
     std::map<std::pair<TSeries, hsize_t>, std::string> series_;  // filtered whole chunks of a series, by offset
+    std::array<std::size_t, 3> keptOfSeries_{};                  // by TSeries
 };
 
 // A dataset that grows as the parts come, a whole chunk at a time.
