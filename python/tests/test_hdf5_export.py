@@ -63,8 +63,8 @@ def test_hdf5_names_the_files_in_utf8(samples, tmp_path):
 def test_hdf5_lists_channels_in_order_with_their_volts_and_times(samples, tmp_path):
     """Sixteen channels: channel_10 comes after channel_9, as for every reader that lists the
     groups in the order they were made; each group's attributes turn its codes into volts in
-    one line, those the --volts dataset holds and the CSV's; its time axis is a dimension
-    scale."""
+    one line, those the --volts dataset holds, the CSV's and the module's; its time axis is a
+    dimension scale."""
     part = tmp_path / "full.adata"
     adata.convert(samples / "tamsin16-full.bin", "Tamsin-16", part)
     export, csv = tmp_path / "full.h5", tmp_path / "full.csv"
@@ -72,6 +72,7 @@ def test_hdf5_lists_channels_in_order_with_their_volts_and_times(samples, tmp_pa
                     str(part)], check=True)
 
     rows = numpy.genfromtxt(csv, delimiter=",", names=True)
+    read = adata.read(part)
     with h5py.File(export, "r") as file:
         # h5py before 3.12 lists a reopened File's own links by name (h5py pull request 2410),
         # those of its root group as the group lists them.
@@ -86,6 +87,7 @@ def test_hdf5_lists_channels_in_order_with_their_volts_and_times(samples, tmp_pa
             assert group["volts"].dtype == numpy.float32
             numpy.testing.assert_array_equal(group["volts"][:], volts.astype(numpy.float32))
             numpy.testing.assert_array_equal(rows["volts"][rows["channel"] == n], volts)
+            numpy.testing.assert_array_equal(read.volts(n), volts)
             assert group.attrs["time_step"] == 0.001
             numpy.testing.assert_array_equal(group["time"][:], group["sample_number"][:] / 1000)
             assert group["code"].dims[0][0] == group["time"]

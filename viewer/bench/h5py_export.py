@@ -3,8 +3,8 @@ with the tools at hand: the recording read whole by adata.read_recording, each c
 picked out with numpy and written with h5py into datasets of the same types, chunks, shuffle and
 deflate level, in groups that keep their order, the first part's header entries as attributes,
 each channel's units and range attributes, each part's ScanCt, as text and as a number, and name.
-The range attributes are as large as the export's, but NaN: the module has no rule of volts to
-fill them with, and their 32 numbers a channel cost the same whatever they hold."""
+The range attributes are as large as the export's, but NaN: the module gives a channel's volts,
+not each range's scale, and their 32 numbers a channel cost the same whatever they hold."""
 
 import os
 import sys
