@@ -15,6 +15,7 @@
 
 #include "adata/AdataRecording.h"
 #include "framework/ConsoleOutput.h"
+#include "framework/EscapedBytes.h"
 #include "framework/Exception.h"
 #include "framework/FileIdentity.h"
 #include "framework/FileNames.h"
@@ -147,7 +148,7 @@ int Export(int argc, char** argv, const std::string& fileName, const TExports& e
     std::set<std::string> warned;
     const auto warn = [&warned](const std::string& warning) {
         if (warned.insert(warning).second)
-            std::cerr << ProgramName << ": warning: " << warning << '\n';
+            std::cerr << ProgramName << ": warning: " << fw::EscapedControlBytes(warning) << '\n';
     };
     try {
         const adata::TRecording recording = adata::FindRecording(fileName);
