@@ -56,7 +56,7 @@ void TPartIndexBuilder::Add(const char* words, std::size_t count)
     while (count != 0) {
         if (added_ % MarkStride == 0)
             Mark();
-        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, MarkStride - added_ % MarkStride));
+        const std::size_t piece = std::min(count, StrideLeft());
         std::uint32_t* const counts = counts_.data();
         for (std::size_t i = 0; i < piece; ++i)
             ++counts[UnpackSample(fw::GetLE32(words + i * fw::WordSize)).Channel];
@@ -64,6 +64,17 @@ void TPartIndexBuilder::Add(const char* words, std::size_t count)
         count -= piece;
         added_ += piece;
     }
+}
+
+void TPartIndexBuilder::AddCounted(const std::array<std::uint32_t, ChannelCount>& channelCounts, std::size_t count)
+{
+    if (count == 0)
+        return;
+    if (added_ % MarkStride == 0)
+        Mark();
+    for (std::size_t channel = 0; channel < ChannelCount; ++channel)
+        counts_[channel] += channelCounts[channel];
+    added_ += count;
 }
 
 TPartIndex TPartIndexBuilder::Finish()

@@ -66,6 +66,11 @@ public:
     explicit TPartIndexBuilder(const TPartLayout& layout);
     // Words in the file's byte order (little-endian), count of them.
     void Add(const char* words, std::size_t count);
+    // In place of count words that do not cross a mark (StrideLeft), already counted by
+    // channel: a builder's work shared by threads that each count their own words.
+    void AddCounted(const std::array<std::uint32_t, ChannelCount>& channelCounts, std::size_t count);
+    // The words that can be added before the next mark.
+    std::size_t StrideLeft() const { return static_cast<std::size_t>(MarkStride - added_ % MarkStride); }
     // Once every word of the layout is added.
     TPartIndex Finish();
 

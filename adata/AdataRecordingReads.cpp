@@ -29,13 +29,14 @@ TPartLayout ReadLayout(fw::TFileStream& file, const std::string& fileName)
 }
 
 void ReadWords(fw::TFileStream& file, const TPartLayout& layout, std::uint64_t first, std::uint64_t last,
-               const TOnWords& onWords, const TBetweenPieces& betweenPieces)
+               fw::TLargeVector<char>& piece, const TOnWords& onWords, const TBetweenPieces& betweenPieces)
 {
     if (first >= last)
         return;
     // Aligned, as every buffer a read lands in (LargeVector.h).
-    fw::TLargeVector<char> piece(static_cast<std::size_t>(std::min<std::uint64_t>(last - first, PieceWords))
-                                 * fw::WordSize);
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(last - first, PieceWords)) * fw::WordSize;
+    if (piece.size() < size)
+        piece.resize(size);
     file.SetPosition(static_cast<std::int64_t>(layout.DataPosition + first * fw::WordSize));
     for (std::uint64_t word = first; word < last;) {
         if (betweenPieces)
@@ -63,8 +64,16 @@ std::vector<TPartLayout> ReadPartLayouts(const TRecording& recording)
 void ReadPartWords(const TRecording& recording, std::size_t index, const TPartLayout& layout, std::uint64_t first,
                    std::uint64_t last, const TOnWords& onWords, const TBetweenPieces& betweenPieces)
 {
+    fw::TLargeVector<char> piece;
+    ReadPartWords(recording, index, layout, first, last, piece, onWords, betweenPieces);
+}
+
+void ReadPartWords(const TRecording& recording, std::size_t index, const TPartLayout& layout, std::uint64_t first,
+                   std::uint64_t last, fw::TLargeVector<char>& piece, const TOnWords& onWords,
+                   const TBetweenPieces& betweenPieces)
+{
     ReadPartFile(recording, index,
-                 [&](fw::TFileStream& file) { ReadWords(file, layout, first, last, onWords, betweenPieces); });
+                 [&](fw::TFileStream& file) { ReadWords(file, layout, first, last, piece, onWords, betweenPieces); });
 }
 
 std::uint64_t TIndexedRecording::RowCount() const
@@ -109,8 +118,9 @@ TIndexedRecording IndexRecording(const std::string& fileName, const TBetweenPiec
         ReadPartFile(recording, index, [&](fw::TFileStream& file) {
             const TPartLayout layout = ReadLayout(file, recording.PartFileNames[index]);
             TPartIndexBuilder builder(layout);
+            fw::TLargeVector<char> piece;
             ReadWords(
-                file, layout, 0, layout.WordCount,
+                file, layout, 0, layout.WordCount, piece,
                 [&](const char* words, std::size_t count) {
                     builder.Add(words, count);
                     return true;

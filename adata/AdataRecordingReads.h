@@ -15,6 +15,7 @@
 #include "adata/AdataFormat.h"
 #include "adata/AdataPartIndex.h"
 #include "adata/AdataRecording.h"
+#include "framework/LargeVector.h"
 
 namespace adata {
 
@@ -32,6 +33,11 @@ std::vector<TPartLayout> ReadPartLayouts(const TRecording& recording);
 // The words first to last (exclusive) of part index, whose layout is known, handed to onWords.
 void ReadPartWords(const TRecording& recording, std::size_t index, const TPartLayout& layout, std::uint64_t first,
                    std::uint64_t last, const TOnWords& onWords, const TBetweenPieces& betweenPieces);
+// The same into piece, the caller's, kept for its next reads: a reader of many short runs
+// of words spares a fresh buffer's pages each time.
+void ReadPartWords(const TRecording& recording, std::size_t index, const TPartLayout& layout, std::uint64_t first,
+                   std::uint64_t last, fw::TLargeVector<char>& piece, const TOnWords& onWords,
+                   const TBetweenPieces& betweenPieces);
 
 // A recording with each part's index.
 struct TIndexedRecording {

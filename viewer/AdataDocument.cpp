@@ -4,6 +4,7 @@
 #include <future>
 
 #include "framework/SecondThread.h"
+#include "viewer/TraceShape.h"
 
 namespace adataview {
 
@@ -107,9 +108,9 @@ void TAdataDocument::BuildTraces(const std::array<std::size_t, adata::ChannelCou
     second.get();
 }
 
-std::size_t TAdataDocument::SampleNumberEnd() const
+std::uint64_t TAdataDocument::SampleNumberEnd() const
 {
-    std::size_t end = 0;
+    std::uint64_t end = 0;
     for (const TChannelTrace& trace : Traces)
         end = std::max(end, trace.Size());
     return end;
@@ -127,6 +128,31 @@ std::optional<std::size_t> TAdataDocument::PartAt(std::size_t lane, std::size_t 
                                             return number < part.FirstSampleNumbers[trace.Channel];
                                         });
     return static_cast<std::size_t>(after - Parts.begin()) - 1;
+}
+
+TTraceShape TAdataDocument::LaneShape(std::size_t lane, TViewRange view, int width) const
+{
+    return ShapeTrace(Traces[lane], view, width);
+}
+
+std::optional<TCodedSample> TAdataDocument::LaneSample(std::size_t lane, std::uint64_t sampleNumber) const
+{
+    const TChannelTrace& trace = Traces.at(lane);
+    if (sampleNumber >= trace.Size())
+        return std::nullopt;
+    return TCodedSample{trace.Samples[sampleNumber], trace.RangeCodes[sampleNumber]};
+}
+
+std::optional<std::string> TAdataDocument::LanePartName(std::size_t lane, std::uint64_t sampleNumber) const
+{
+    const std::optional<std::size_t> part = PartAt(lane, sampleNumber);
+    return part ? std::optional(Parts[*part].FileName) : std::nullopt;
+}
+
+// Beyond the caches: a document of this many samples is shaped on two threads.
+bool TAdataDocument::IsLarge() const
+{
+    return SampleCount >= std::size_t{1} << 22;
 }
 
 TAdataDocument LoadDocument(const adata::TRecording& recording, std::string fileName)
@@ -149,23 +175,9 @@ TAdataDocument LoadDocument(const std::string& fileName)
     return document;
 }
 
-std::string RangeText(std::uint8_t code, const TAdataDocument& document)
-{
-    const auto& text = document.RangeTexts[code];
-    return text ? *text : "range " + std::to_string(code);
-}
-
 std::string RangeTextsOf(const TChannelTrace& trace, const TAdataDocument& document)
 {
-    std::string texts;
-    for (std::size_t code = 0; code < trace.RangesUsed.size(); ++code) {
-        if (!trace.RangesUsed.test(code))
-            continue;
-        if (!texts.empty())
-            texts += ", ";
-        texts += RangeText(static_cast<std::uint8_t>(code), document);
-    }
-    return texts;
+    return RangeTextsOf(trace.RangesUsed, document.RangeTexts);
 }
 
 }  // namespace adataview

@@ -15,6 +15,7 @@
 #include "adata/AdataRecording.h"
 #include "framework/LargeVector.h"
 #include "viewer/MinMaxPyramid.h"
+#include "viewer/ShownDocument.h"
 
 namespace adataview {
 
@@ -37,10 +38,9 @@ struct TDocumentPart {
     std::array<std::uint64_t, adata::ChannelCount> FirstSampleNumbers{};
 };
 
-// What the viewer keeps of one file or recording. It owns the traces' samples, one channel
-// after the other in two buffers, and their pyramids' entries in a third, so it is moved but
-// never copied.
-class TAdataDocument {
+// A file or recording read whole. It owns the traces' samples, one channel after the other in
+// two buffers, and their pyramids' entries in a third, so it is moved but never copied.
+class TAdataDocument final : public TShownDocument {
 public:
     TAdataDocument() = default;
     // A file of one part.
@@ -51,20 +51,34 @@ public:
                    std::vector<adata::TAdataChannelColumns> partColumns);
     TAdataDocument(TAdataDocument&&) = default;
     TAdataDocument& operator=(TAdataDocument&&) = default;
+    ~TAdataDocument() override = default;
 
     std::string FileName;  // the one opened, of any part
     std::vector<TDocumentPart> Parts;
     std::optional<std::string> Warning;  // why the recording ends where it does, if it says
     std::vector<TChannelTrace> Traces;   // channels present, in channel order
-    std::array<std::optional<std::string>, adata::RangeCodeCount> RangeTexts;
+    TRangeTextsByCode RangeTexts;
     std::uint64_t ScanCount = 0;  // the parts' "ScanCt" added up
     std::size_t SampleCount = 0;
 
-    // The longest channel's sample count: the sample numbers run from 0 to this.
-    std::size_t SampleNumberEnd() const;
-
     // The part that holds the sample of the lane's trace; nothing past the trace's end.
     std::optional<std::size_t> PartAt(std::size_t lane, std::size_t sampleNumber) const;
+
+    std::size_t LaneCount() const override { return Traces.size(); }
+    std::uint8_t LaneChannel(std::size_t lane) const override { return Traces[lane].Channel; }
+    std::uint64_t LaneSize(std::size_t lane) const override { return Traces[lane].Size(); }
+    TMinMax LaneExtremes(std::size_t lane) const override { return Traces[lane].Extremes(); }
+    std::bitset<adata::RangeCodeCount> LaneRangesUsed(std::size_t lane) const override
+    {
+        return Traces[lane].RangesUsed;
+    }
+    TTraceShape LaneShape(std::size_t lane, TViewRange view, int width) const override;
+    std::optional<TCodedSample> LaneSample(std::size_t lane, std::uint64_t sampleNumber) const override;
+    std::optional<std::string> LanePartName(std::size_t lane, std::uint64_t sampleNumber) const override;
+    const TRangeTextsByCode& RangeTextsByCode() const override { return RangeTexts; }
+    TDocumentTotals Totals() const override { return {ScanCount, SampleCount, Parts.size()}; }
+    std::uint64_t SampleNumberEnd() const override;
+    bool IsLarge() const override;
 
 private:
     void BuildTraces(const std::array<std::size_t, adata::ChannelCount>& counts);
@@ -80,9 +94,7 @@ private:
 TAdataDocument LoadDocument(const adata::TRecording& recording, std::string fileName);
 TAdataDocument LoadDocument(const std::string& fileName);
 
-// "10 V" for a trace that uses range 1 alone, "10 V, 5 V" for two in code order; a code
-// the header does not name shows as "range N".
+// RangeTextsOf the trace's ranges used, by the document's range texts.
 std::string RangeTextsOf(const TChannelTrace& trace, const TAdataDocument& document);
-std::string RangeText(std::uint8_t code, const TAdataDocument& document);
 
 }  // namespace adataview

@@ -166,9 +166,10 @@ int Export(int argc, char** argv, const std::string& fileName, const TExports& e
         if (exports.ChannelsListed && (options.Channels & ~present).any())
             warn("--channels: " + fileName + " holds none of " + ListText(options.Channels & ~present));
         if (!exports.PngName.empty()) {
-            // The recording loads on a second thread while Qt starts on this one.
-            auto document = std::async(
-                std::launch::async, [&recording, &fileName] { return adataview::LoadDocument(recording, fileName); });
+            // The recording is read on a second thread while Qt starts on this one.
+            auto document = std::async(std::launch::async, [&recording, &fileName, &exports] {
+                return adataview::OpeningViewDocument(recording, fileName, exports.PngSize);
+            });
             const fw::gui::THeadlessApplication application(argc, argv);
             adataview::ExportPng(std::move(document), exports.PngName, exports.PngSize,
                                  adata::PartIdentities(recording));

@@ -16,13 +16,12 @@ std::string SamplesText(std::int64_t count)
 }
 
 // The change from a to b on the trace.
-std::string ChangeText(const TAdataDocument& document, const TCursors& cursors, bool rawCodes)
+std::string ChangeText(const TShownDocument& document, const TCursors& cursors, bool rawCodes)
 {
-    const TChannelTrace& trace = document.Traces.at(cursors.Trace);
-    const std::string on = " on channel " + std::to_string(trace.Channel);
+    const std::string on = " on channel " + std::to_string(document.LaneChannel(cursors.Trace));
     const adata::TCodeScales scales = CodeScalesOf(document);
-    const std::optional<TSampleValue> a = SampleValueAt(trace, *cursors.A, scales);
-    const std::optional<TSampleValue> b = SampleValueAt(trace, *cursors.B, scales);
+    const std::optional<TSampleValue> a = SampleValueAt(document, cursors.Trace, *cursors.A, scales);
+    const std::optional<TSampleValue> b = SampleValueAt(document, cursors.Trace, *cursors.B, scales);
     if (!a || !b)
         return std::string("no sample at ") + (a ? "B" : "A") + on;
     if (rawCodes || !a->Volts || !b->Volts)
@@ -36,7 +35,7 @@ std::string ChangeText(const TAdataDocument& document, const TCursors& cursors, 
 
 }  // namespace
 
-std::string CursorText(const TAdataDocument& document, const TCursors& cursors, std::optional<double> rate,
+std::string CursorText(const TShownDocument& document, const TCursors& cursors, std::optional<double> rate,
                        bool rawCodes)
 {
     if (!cursors.A && !cursors.B)

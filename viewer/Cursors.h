@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "viewer/AdataDocument.h"
+#include "viewer/ShownDocument.h"
 
 namespace adataview {
 
@@ -22,7 +22,7 @@ struct TCursors {
 
 // "A–B: Δ 1.25 ms (1250 samples), ΔV 0.4200 V on channel 3"; "Δcode 1234" for codes;
 // "A: sample 1234 (1.234 s)" while one alone is placed; empty for none. UTF-8.
-std::string CursorText(const TAdataDocument& document, const TCursors& cursors, std::optional<double> rate,
+std::string CursorText(const TShownDocument& document, const TCursors& cursors, std::optional<double> rate,
                        bool rawCodes);
 
 }  // namespace adataview

@@ -7,21 +7,23 @@
 
 namespace adataview {
 
-TLaneAxis LaneAxisOf(const TChannelTrace& trace, const TAdataDocument& document, const adata::TCodeScales& scales,
-                     bool rawCodes)
+TLaneAxis LaneAxisOf(const TShownDocument& document, std::size_t trace, const adata::TCodeScales& scales, bool rawCodes)
 {
     if (rawCodes)
         return {};
+    const std::bitset<adata::RangeCodeCount> used = document.LaneRangesUsed(trace);
     std::optional<adata::TCodeScale> volts;
-    for (std::size_t code = 0; code < trace.RangesUsed.size(); ++code) {
-        if (!trace.RangesUsed.test(code))
+    for (std::size_t code = 0; code < used.size(); ++code) {
+        if (!used.test(code))
             continue;
         if (!scales[code])
             return {std::nullopt,
-                    "In codes: " + adata::NoVoltsText(static_cast<std::uint8_t>(code), document.RangeTexts[code])};
+                    "In codes: "
+                        + adata::NoVoltsText(static_cast<std::uint8_t>(code), document.RangeTextsByCode()[code])};
         if (volts && (volts->Scale != scales[code]->Scale || volts->Offset != scales[code]->Offset))
             return {std::nullopt,
-                    "In codes: its samples are of ranges of different volts (" + RangeTextsOf(trace, document) + ")"};
+                    "In codes: its samples are of ranges of different volts ("
+                        + RangeTextsOf(used, document.RangeTextsByCode()) + ")"};
         volts = scales[code];
     }
     return {volts, {}};

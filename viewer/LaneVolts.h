@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "adata/AdataVolts.h"
-#include "viewer/AdataDocument.h"
+#include "viewer/ShownDocument.h"
 #include "viewer/PlotLayout.h"
 
 namespace adataview {
@@ -19,8 +19,8 @@ struct TLaneAxis {
     std::string Note;                        // why it is in codes when volts were asked for; empty otherwise
 };
 
-// The axis of trace's lane; in codes when rawCodes asks for them.
-TLaneAxis LaneAxisOf(const TChannelTrace& trace, const TAdataDocument& document, const adata::TCodeScales& scales,
+// The axis of the lane of the document's trace; in codes when rawCodes asks for them.
+TLaneAxis LaneAxisOf(const TShownDocument& document, std::size_t trace, const adata::TCodeScales& scales,
                      bool rawCodes);
 
 struct TVoltTick {

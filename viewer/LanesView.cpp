@@ -46,7 +46,7 @@ TLanesView::TLanesView(QWidget* parent) : QWidget(parent), laneScroll_(new QScro
     });
 }
 
-void TLanesView::SetDocument(const TAdataDocument* document)
+void TLanesView::SetDocument(const TShownDocument* document)
 {
     document_ = document;
     settings_.Cursors = {};
@@ -55,6 +55,15 @@ void TLanesView::SetDocument(const TAdataDocument* document)
     PlaceLaneScrollBar();
     FitAll();
     ReportCursors();
+}
+
+void TLanesView::DocumentGrew()
+{
+    PlaceLaneScrollBar();
+    if (settings_.View == adataview::FitAll(fittedEnd_))
+        FitAll();
+    else
+        SetView(Panned(settings_.View, 0, SampleNumberEnd()));
 }
 
 std::size_t TLanesView::LaneCount() const
@@ -124,7 +133,8 @@ void TLanesView::SetView(TViewRange view)
 
 void TLanesView::FitAll()
 {
-    SetView(adataview::FitAll(SampleNumberEnd()));
+    fittedEnd_ = SampleNumberEnd();
+    SetView(adataview::FitAll(fittedEnd_));
 }
 
 void TLanesView::ZoomAt(double x, double factor)
@@ -153,9 +163,8 @@ QString TLanesView::PointerText(QPoint position) const
     const std::string text = SampleText(*document_, trace, sampleNumber, settings_.SampleRate);
     QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     // In a recording of several parts, the part the sample comes from.
-    if (const auto part = document_->PartAt(trace, sampleNumber); part && document_->Parts.size() > 1)
-        shown +=
-            QStringLiteral(", in ") + fw::gui::FromFileNameBytes(fw::ExtractFileName(document_->Parts[*part].FileName));
+    if (const auto part = document_->LanePartName(trace, sampleNumber); part && document_->Totals().PartCount > 1)
+        shown += QStringLiteral(", in ") + fw::gui::FromFileNameBytes(fw::ExtractFileName(*part));
     return shown;
 }
 
@@ -374,8 +383,7 @@ void TLanesView::ShowAxisNote(QPoint position)
     if (document_ != nullptr) {
         if (const std::optional<std::size_t> lane = Layout().LaneAt(position.y())) {
             const std::string text =
-                LaneAxisOf(document_->Traces[TraceOf(*lane)], *document_, CodeScalesOf(*document_), settings_.RawCodes)
-                    .Note;
+                LaneAxisOf(*document_, TraceOf(*lane), CodeScalesOf(*document_), settings_.RawCodes).Note;
             note = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
         }
     }

@@ -16,8 +16,8 @@
 #include <functional>
 #include <optional>
 
-#include "viewer/AdataDocument.h"
 #include "viewer/PlotLayout.h"
+#include "viewer/ShownDocument.h"
 #include "viewer/WaveformPainter.h"
 
 class QScrollBar;
@@ -30,7 +30,10 @@ public:
 
     // The document to show, nullptr for none; the view is fitted to all of it. It must live
     // until it is replaced.
-    void SetDocument(const TAdataDocument* document);
+    void SetDocument(const TShownDocument* document);
+    // The document has more to show: lanes, samples, or a longer end. A view that showed all
+    // of it still does.
+    void DocumentGrew();
     const TViewSettings& Settings() const { return settings_; }
     void SetFullCodeRange(bool full);
     void SetRawCodes(bool raw);
@@ -97,7 +100,8 @@ private:
     // A change of the lanes shown or of their height.
     void LanesChanged();
 
-    const TAdataDocument* document_ = nullptr;
+    const TShownDocument* document_ = nullptr;
+    std::uint64_t fittedEnd_ = 0;  // the document's end when the view was last fitted to it
     TViewSettings settings_;
     std::optional<QPoint> dragFrom_;
     std::optional<QPoint> pressedAt_;  // where the left button went down, to tell a click from a drag

@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QSizePolicy>
+#include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "framework/FileNames.h"
 #include "framework/gui/BusyCursor.h"
@@ -33,6 +36,7 @@ constexpr int StartWidth = 960;
 constexpr int StartHeight = 640;
 constexpr int ToolSpacing = 12;  // between the controls of the tool row, and each group
 constexpr int MaxLaneHeight = 2000;
+constexpr int ReadingRefreshMilliseconds = 40;  // how often the picture fills in while reading
 
 }  // namespace
 
@@ -50,7 +54,9 @@ TViewerForm::TViewerForm()
       StatusBar(new QStatusBar(this)),
       PointerLabel(new QLabel(StatusBar)),
       CursorLabel(new QLabel(StatusBar)),
-      SummaryLabel(new QLabel(QStringLiteral("No file open"), StatusBar))
+      SummaryLabel(new QLabel(QStringLiteral("No file open"), StatusBar)),
+      ProgressLabel(new QLabel(StatusBar)),
+      readingTimer_(new QTimer(this))
 {
     setWindowTitle(Caption);
 
@@ -88,7 +94,9 @@ TViewerForm::TViewerForm()
     CursorLabel->setContentsMargins(ToolSpacing, 0, ToolSpacing, 0);
     StatusBar->addWidget(PointerLabel, 1);
     StatusBar->addWidget(CursorLabel);
+    StatusBar->addPermanentWidget(ProgressLabel);
     StatusBar->addPermanentWidget(SummaryLabel);
+    ProgressLabel->hide();
     StatusBar->setSizeGripEnabled(true);
 
     auto* stack = new QVBoxLayout(this);
@@ -108,6 +116,8 @@ TViewerForm::TViewerForm()
     connect(openKey, &QShortcut::activated, this, [this] { Guard([this] { OpenButtonClick(); }); });
     LanesView->OnPointerText = [this](const QString& text) { PointerLabel->setText(text); };
     LanesView->OnCursorText = [this](const QString& text) { CursorLabel->setText(text); };
+    readingTimer_->setInterval(ReadingRefreshMilliseconds);
+    connect(readingTimer_, &QTimer::timeout, this, [this] { Guard([this] { ReadingAdvanced(); }); });
 
     OpenDialog.Title = QStringLiteral("Open Analog DIFF Data File\u2026");
     OpenDialog.Filter = QStringLiteral("Analog DIFF Data Files(*.adata)|*.adata|All Files(*.*)|*.*");
@@ -125,13 +135,28 @@ void TViewerForm::FormCreate()
 
 void TViewerForm::OpenFile(const std::string& fileName)
 {
-    std::unique_ptr<TAdataDocument> document;
+    std::unique_ptr<TOverviewDocument> document;
     {
         const fw::gui::TBusyCursor busy;
-        document = std::make_unique<TAdataDocument>(LoadDocument(fileName));
+        const auto onDetail = [view = LanesView, this] {
+            QMetaObject::invokeMethod(
+                view, [this] { Guard([this] { DetailLoadEnded(); }); }, Qt::QueuedConnection);
+        };
+        document = std::make_unique<TOverviewDocument>(adata::FindRecording(fileName), fileName, onDetail);
+        if (document->Totals().SampleCount <= WordsReadAtOnce)
+            document->RunPass();
     }
+    readingTimer_->stop();
     LanesView->SetDocument(document.get());
-    document_ = std::move(document);
+    document_ = std::move(document);  // the one shown before stops reading here
+    if (!document_->State().Complete) {
+        document_->StartPass();
+        ProgressLabel->setText(QStringLiteral("Reading\u2026 0 %"));
+        ProgressLabel->show();
+        readingTimer_->start();
+    } else {
+        ProgressLabel->hide();
+    }
     FillChannelsMenu();
     // A rate belongs to the recording it was given for: another opens with its own or none.
     sampleRate_ = StoredSampleRate(RecordingKey());
@@ -140,15 +165,44 @@ void TViewerForm::OpenFile(const std::string& fileName)
     SummaryLabel->setText(QString::fromLatin1(summary.data(), static_cast<qsizetype>(summary.size())));
     PointerLabel->clear();
     setWindowTitle(fw::gui::FromFileNameBytes(fw::ExtractFileName(fileName)) + QStringLiteral(" \u2013 ") + Caption);
-    if (document_->Warning)
-        fw::gui::ShowWarningBox(this, Caption, *document_->Warning);
+    if (document_->Warning())
+        fw::gui::ShowWarningBox(this, Caption, *document_->Warning());
+}
+
+void TViewerForm::ReadingAdvanced()
+{
+    const std::size_t lanes = document_->LaneCount();
+    if (document_->Refresh())
+        LanesView->DocumentGrew();
+    const TOverviewSnapshot& state = document_->State();
+    if (!state.Complete && !state.Failure) {
+        if (document_->LaneCount() != lanes)
+            FillChannelsMenu();
+        ProgressLabel->setText(
+            QStringLiteral("Reading\u2026 %1 %").arg(static_cast<int>(std::floor(100 * document_->Progress()))));
+        return;
+    }
+    readingTimer_->stop();
+    ProgressLabel->hide();
+    FillChannelsMenu();  // with every range each channel uses
+    // What was read before stays shown.
+    if (state.Failure)
+        std::rethrow_exception(state.Failure);
+}
+
+void TViewerForm::DetailLoadEnded()
+{
+    LanesView->update();
+    if (document_)
+        if (const std::exception_ptr failure = document_->TakeDetailFailure())
+            std::rethrow_exception(failure);
 }
 
 void TViewerForm::OpenButtonClick()
 {
     if (document_) {
-        OpenDialog.FileName = fw::gui::FromFileNameBytes(document_->FileName);
-        OpenDialog.InitialDir = fw::gui::FromFileNameBytes(fw::ExtractFilePath(document_->FileName));
+        OpenDialog.FileName = fw::gui::FromFileNameBytes(document_->FileName());
+        OpenDialog.InitialDir = fw::gui::FromFileNameBytes(fw::ExtractFilePath(document_->FileName()));
     }
     if (OpenDialog.Execute())
         OpenFile(fw::gui::ToFileNameBytes(OpenDialog.FileName));
@@ -197,7 +251,7 @@ void TViewerForm::ShowSampleRate()
 
 std::string TViewerForm::RecordingKey() const
 {
-    return document_->Parts.empty() ? document_->FileName : document_->Parts.front().FileName;
+    return document_->Recording().PartFileNames.front();
 }
 
 void TViewerForm::LaneHeightSpinChange()
@@ -211,9 +265,9 @@ void TViewerForm::FillChannelsMenu()
     QAction* all = ChannelsMenu->addAction(QStringLiteral("Show all"));
     QList<QAction*> ticks;
     ChannelsMenu->addSeparator();
-    for (const TChannelTrace& trace : document_->Traces) {
-        const std::uint8_t channel = trace.Channel;
-        const std::string ranges = RangeTextsOf(trace, *document_);
+    for (std::size_t trace = 0; trace < document_->LaneCount(); ++trace) {
+        const std::uint8_t channel = document_->LaneChannel(trace);
+        const std::string ranges = RangeTextsOf(document_->LaneRangesUsed(trace), document_->RangeTextsByCode());
         QAction* tick = ChannelsMenu->addAction(
             QStringLiteral("Channel %1 (%2)")
                 .arg(channel)
@@ -229,7 +283,7 @@ void TViewerForm::FillChannelsMenu()
         for (QAction* tick : ticks)
             tick->setChecked(true);
     });
-    ChannelsButton->setEnabled(!document_->Traces.empty());
+    ChannelsButton->setEnabled(document_->LaneCount() != 0);
 }
 
 void TViewerForm::WMDropFiles(const QStringList& fileNames)

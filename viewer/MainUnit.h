@@ -7,7 +7,9 @@
 // sample rate is given, which is kept for the recording; "Channels" hides and shows lanes,
 // "Lane height" sets their height. A file that fails to open leaves the window showing what
 // it showed before; a recording cut short by a file that does not fit opens with a warning
-// box that names it.
+// box that names it. A recording shows as soon as its parts' heads are read and fills in as
+// its words are (the progress in the status bar); closing the window or opening another file
+// stops the reading.
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +20,7 @@
 
 #include "framework/gui/FileDialogs.h"
 #include "framework/gui/Form.h"
-#include "viewer/AdataDocument.h"
+#include "viewer/OverviewDocument.h"
 
 class QCheckBox;
 class QLabel;
@@ -27,6 +29,7 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
+class QTimer;
 
 namespace adataview {
 
@@ -56,7 +59,7 @@ public:
     void WMDropFiles(const QStringList& fileNames);
 
     // The document shown, nullptr before the first file opens.
-    const TAdataDocument* Document() const { return document_.get(); }
+    const TOverviewDocument* Document() const { return document_.get(); }
 
     QPushButton* OpenButton;
     QPushButton* ChannelsButton;
@@ -72,7 +75,12 @@ public:
     QLabel* PointerLabel;
     QLabel* CursorLabel;
     QLabel* SummaryLabel;
+    QLabel* ProgressLabel;  // "Reading… 42 %", while the recording's words are read
     fw::gui::TOpenDialog OpenDialog;
+
+    // A recording of at most this many words is read whole before it shows: sooner than a
+    // repaint would show its first part.
+    static constexpr std::uint64_t WordsReadAtOnce = std::uint64_t{1} << 22;
 
 private:
     void FillChannelsMenu();
@@ -80,8 +88,14 @@ private:
     // The first part's name, which the rate is kept under.
     std::string RecordingKey() const;
 
-    std::unique_ptr<TAdataDocument> document_;
+    // Takes in what the reading has built, and how it ended.
+    void ReadingAdvanced();
+    // A load of samples for the view ended: they show, or its failure does.
+    void DetailLoadEnded();
+
+    std::unique_ptr<TOverviewDocument> document_;
     std::optional<double> sampleRate_;
+    QTimer* readingTimer_;
 };
 
 }  // namespace adataview

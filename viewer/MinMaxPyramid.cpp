@@ -7,12 +7,6 @@ namespace adataview {
 
 namespace {
 
-void Widen(TMinMax& into, TMinMax part)
-{
-    into.Min = std::min(into.Min, part.Min);
-    into.Max = std::max(into.Max, part.Max);
-}
-
 TMinMax Scan(std::span<const std::int16_t> samples, std::size_t first, std::size_t last, TMinMax into)
 {
     for (std::size_t i = first; i < last; ++i) {
@@ -25,7 +19,7 @@ TMinMax Scan(std::span<const std::int16_t> samples, std::size_t first, std::size
 TMinMax Scan(std::span<const TMinMax> level, std::size_t first, std::size_t last, TMinMax into)
 {
     for (std::size_t i = first; i < last; ++i)
-        Widen(into, level[i]);
+        into = Widened(into, level[i]);
     return into;
 }
 
@@ -77,31 +71,11 @@ void TMinMaxPyramid::Prefetch(std::size_t n) const
     }
 }
 
-// Climbs a level while the range still spans whole entries of the next one: the ragged ends
-// are taken at the level where they lie, the middle further up. At most 2 x Fanout entries
-// are read per level.
 TMinMax TMinMaxPyramid::Range(std::size_t first, std::size_t last) const
 {
     assert(first < last && last <= samples_.size());
-    TMinMax result{samples_[first], samples_[first]};
-    std::size_t level = 0;
-    while (true) {
-        const std::size_t up = (first + Fanout - 1) / Fanout;
-        const std::size_t down = last / Fanout;
-        if (level == levels_.size() || up >= down) {
-            return level == 0 ? Scan(samples_, first, last, result) : Scan(levels_[level - 1], first, last, result);
-        }
-        if (level == 0) {
-            result = Scan(samples_, first, up * Fanout, result);
-            result = Scan(samples_, down * Fanout, last, result);
-        } else {
-            result = Scan(levels_[level - 1], first, up * Fanout, result);
-            result = Scan(levels_[level - 1], down * Fanout, last, result);
-        }
-        first = up;
-        last = down;
-        ++level;
-    }
+    return ClimbingRange(samples_, levels_.size(), [this](std::size_t level) { return levels_[level - 1]; }, Fanout,
+                         first, last, {samples_[first], samples_[first]});
 }
 
 }  // namespace adataview

@@ -6,6 +6,7 @@
 // the extremes of any range of samples then cost a few steps per level, whatever its length,
 // so drawing follows the pixels and not the samples.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,6 +20,50 @@ struct TMinMax {
 
     bool operator==(const TMinMax&) const = default;
 };
+
+inline TMinMax Widened(TMinMax into, TMinMax part)
+{
+    return {std::min(into.Min, part.Min), std::max(into.Max, part.Max)};
+}
+inline TMinMax Widened(TMinMax into, std::int16_t sample)
+{
+    return {std::min(into.Min, sample), std::max(into.Max, sample)};
+}
+
+// The extremes of entries [first, last) of base (first < last), over levels above it of
+// Fanout entries each, levels in number: level(k) (1-based) the span of level k's entries,
+// of which only those wholly within [first, last) are read, so a level may still be growing.
+// Climbs a level while the range still spans whole entries of the next one: the ragged ends
+// are taken at the level where they lie, the middle further up, at most 2 x fanout entries a
+// level.
+template <class TBase, class TLevelOf>
+TMinMax ClimbingRange(std::span<const TBase> base, std::size_t levels, const TLevelOf& level, std::size_t fanout,
+                      std::size_t first, std::size_t last, TMinMax result)
+{
+    const auto scan = [&result](const auto& entries, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            result = Widened(result, entries[i]);
+    };
+    for (std::size_t at = 0;; ++at) {
+        const std::size_t up = (first + fanout - 1) / fanout;
+        const std::size_t down = last / fanout;
+        const bool top = at == levels || up >= down;
+        if (at == 0) {
+            scan(base, first, top ? last : up * fanout);
+            if (!top)
+                scan(base, down * fanout, last);
+        } else {
+            const std::span<const TMinMax> entries = level(at);
+            scan(entries, first, top ? last : up * fanout);
+            if (!top)
+                scan(entries, down * fanout, last);
+        }
+        if (top)
+            return result;
+        first = up;
+        last = down;
+    }
+}
 
 class TMinMaxPyramid {
 public:

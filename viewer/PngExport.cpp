@@ -4,7 +4,12 @@
 
 #include "framework/Exception.h"
 #include "framework/LargeVector.h"
+#include "viewer/AdataDocument.h"
+#include "viewer/AdataDocument.h"
 #include "viewer/ExportOutput.h"
+#include "viewer/OverviewDocument.h"
+#include "viewer/OverviewDocument.h"
+#include "viewer/PlotLayout.h"
 #include "viewer/PngEncoder.h"
 #include "viewer/WaveformPainter.h"
 
@@ -25,20 +30,39 @@ QImage LargeImage(QSize size)
 
 }  // namespace
 
-QImage RenderOpeningView(const TAdataDocument& document, QSize size)
+QImage RenderOpeningView(const TShownDocument& document, QSize size)
 {
     QImage image = LargeImage(size);
     PaintWaveforms(image, document, {FitAll(document.SampleNumberEnd()), false});
     return image;
 }
 
-void ExportPng(std::future<TAdataDocument> document, const std::string& outputFileName, QSize size,
+std::unique_ptr<TShownDocument> OpeningViewDocument(const adata::TRecording& recording, const std::string& fileName,
+                                                    QSize size)
+{
+    const auto plotWidth = [size](const TShownDocument& document) {
+        return TPlotLayout(size.width(), size.height(), document.LaneCount()).Plot().Width;
+    };
+    auto overview = std::make_unique<TOverviewDocument>(recording, fileName);
+    if (overview->Totals().SampleCount <= WholeReadWords) {
+        auto whole = std::make_unique<TAdataDocument>(LoadDocument(recording, fileName));
+        if (static_cast<double>(whole->SampleNumberEnd()) / plotWidth(*whole) < static_cast<double>(SummaryBlock))
+            return whole;
+    }
+    overview->RunPass();
+    const TPlotLayout layout(size.width(), size.height(), overview->LaneCount());
+    overview->LoadDetail(FitAll(overview->SampleNumberEnd()), layout.Plot().Width, layout.FirstShownLane(),
+                         layout.ShownLaneCount());
+    return overview;
+}
+
+void ExportPng(std::future<std::unique_ptr<TShownDocument>> document, const std::string& outputFileName, QSize size,
                const std::vector<fw::TFileIdentity>& inputs)
 {
     // Fontconfig reading its configuration and the font file opening take tens of
     // milliseconds, which the font's first measurement spends while the document loads.
     QFontMetrics(LabelFont()).height();
-    const QImage image = RenderOpeningView(document.get(), size);
+    const QImage image = RenderOpeningView(*document.get(), size);
     const std::optional<std::string> bytes = EncodePng(image);
     if (!bytes)
         throw fw::EWriteError();

@@ -7,19 +7,20 @@
 
 namespace adataview {
 
-adata::TCodeScales CodeScalesOf(const TAdataDocument& document)
+adata::TCodeScales CodeScalesOf(const TShownDocument& document)
 {
     adata::TAdataHeader header;
-    header.RangeTexts = document.RangeTexts;
+    header.RangeTexts = document.RangeTextsByCode();
     return adata::CodeScalesOf(header);
 }
 
-std::optional<TSampleValue> SampleValueAt(const TChannelTrace& trace, std::size_t sampleNumber,
+std::optional<TSampleValue> SampleValueAt(const TShownDocument& document, std::size_t trace, std::size_t sampleNumber,
                                           const adata::TCodeScales& scales)
 {
-    if (sampleNumber >= trace.Size())
+    const std::optional<TCodedSample> sample = document.LaneSample(trace, sampleNumber);
+    if (!sample)
         return std::nullopt;
-    TSampleValue value{trace.Samples[sampleNumber], trace.RangeCodes[sampleNumber], std::nullopt};
+    TSampleValue value{sample->Code, sample->RangeCode, std::nullopt};
     if (const std::optional<adata::TCodeScale>& scale = scales[value.Range])
         value.Volts = scale->Volts(value.Code);
     return value;

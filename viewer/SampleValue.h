@@ -9,7 +9,7 @@
 #include <string>
 
 #include "adata/AdataVolts.h"
-#include "viewer/AdataDocument.h"
+#include "viewer/ShownDocument.h"
 
 namespace adataview {
 
@@ -20,10 +20,10 @@ struct TSampleValue {
 };
 
 // The scale of each range code of the document's header.
-adata::TCodeScales CodeScalesOf(const TAdataDocument& document);
+adata::TCodeScales CodeScalesOf(const TShownDocument& document);
 
-// The sample of trace at sampleNumber; nothing past the trace's end.
-std::optional<TSampleValue> SampleValueAt(const TChannelTrace& trace, std::size_t sampleNumber,
+// The sample of the document's trace at sampleNumber; nothing past the trace's end.
+std::optional<TSampleValue> SampleValueAt(const TShownDocument& document, std::size_t trace, std::size_t sampleNumber,
                                           const adata::TCodeScales& scales);
 
 // "-8.0404 V", at decimals; no sign on a value that rounds to zero.

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "adata/AdataFormat.h"
-#include "viewer/AdataDocument.h"
+#include "viewer/ShownDocument.h"
 
 namespace adataview {
 
 using TChannelSet = std::bitset<adata::ChannelCount>;
 
-// The indices into document.Traces of the lanes shown, top to bottom.
-std::vector<std::size_t> ShownTraces(const TAdataDocument& document, const TChannelSet& hidden);
+// The indices of the document's traces (its lanes, ShownDocument.h) that the window's lanes
+// show, top to bottom.
+std::vector<std::size_t> ShownTraces(const TShownDocument& document, const TChannelSet& hidden);
 
 }  // namespace adataview

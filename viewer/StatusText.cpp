@@ -8,16 +8,16 @@
 
 namespace adataview {
 
-std::string SampleText(const TAdataDocument& document, std::size_t trace, std::size_t sampleNumber,
+std::string SampleText(const TShownDocument& document, std::size_t trace, std::size_t sampleNumber,
                        std::optional<double> rate)
 {
-    const TChannelTrace& channel = document.Traces.at(trace);
-    std::string text = "Channel " + std::to_string(channel.Channel) + ", sample " + std::to_string(sampleNumber);
+    std::string text =
+        "Channel " + std::to_string(document.LaneChannel(trace)) + ", sample " + std::to_string(sampleNumber);
     if (rate)
         text += " (" + SecondsText(static_cast<double>(sampleNumber) / *rate) + ")";
     text += ": ";
     const adata::TCodeScales scales = CodeScalesOf(document);
-    const std::optional<TSampleValue> value = SampleValueAt(channel, sampleNumber, scales);
+    const std::optional<TSampleValue> value = SampleValueAt(document, trace, sampleNumber, scales);
     if (!value)
         return text + "no sample";
     char hex[8];
@@ -25,17 +25,19 @@ std::string SampleText(const TAdataDocument& document, std::size_t trace, std::s
     const std::string volts =
         value->Volts ? VoltsText(*value->Volts, VoltsDecimals(*scales[value->Range])) : "no volts";
     return text + "code " + std::to_string(value->Code) + " (" + hex + "), " + volts + ", range "
-        + std::to_string(value->Range) + " (" + fw::Latin1ToUtf8(RangeText(value->Range, document)) + ")";
+        + std::to_string(value->Range) + " (" + fw::Latin1ToUtf8(RangeText(value->Range, document.RangeTextsByCode()))
+        + ")";
 }
 
-std::string FileSummaryText(const TAdataDocument& document)
+std::string FileSummaryText(const TShownDocument& document)
 {
-    const std::string scans = std::to_string(document.ScanCount) + (document.ScanCount == 1 ? " scan, " : " scans, ");
+    const TDocumentTotals totals = document.Totals();
+    const std::string scans = std::to_string(totals.ScanCount) + (totals.ScanCount == 1 ? " scan, " : " scans, ");
     const std::string parts =
-        document.Parts.size() > 1 ? " in " + std::to_string(document.Parts.size()) + " parts" : std::string();
-    if (document.SampleCount == 0)
+        totals.PartCount > 1 ? " in " + std::to_string(totals.PartCount) + " parts" : std::string();
+    if (totals.SampleCount == 0)
         return scans + "no samples" + parts;
-    return scans + std::to_string(document.SampleCount) + (document.SampleCount == 1 ? " sample" : " samples") + parts;
+    return scans + std::to_string(totals.SampleCount) + (totals.SampleCount == 1 ? " sample" : " samples") + parts;
 }
 
 }  // namespace adataview

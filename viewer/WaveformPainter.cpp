@@ -22,9 +22,6 @@ namespace adataview {
 
 namespace {
 
-// Beyond the caches: a document of this many samples is shaped on two threads.
-constexpr std::size_t SamplesForTwoShapingThreads = std::size_t{1} << 22;
-
 const QColor Background{0xFF, 0xFF, 0xFF};
 const QColor LaneBackground{0xF6, 0xF7, 0xF9};
 const QColor LaneBorder{0xC8, 0xCC, 0xD2};
@@ -80,8 +77,8 @@ void PaintLaneBackground(QPainter& painter, const TPixelRect& lane, TCodeSpan sp
 }
 
 // The sparse trace, the border, the label and the axis, over the dense trace.
-void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TPixelRect& label, const TChannelTrace& trace,
-                      TCodeSpan span, const TTraceShape& shape, const TAdataDocument& document, const TLaneAxis& axis)
+void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TPixelRect& label, std::size_t trace,
+                      TCodeSpan span, const TTraceShape& shape, const TShownDocument& document, const TLaneAxis& axis)
 {
     if (shape.Sparse) {
         painter.save();
@@ -100,7 +97,9 @@ void PaintLaneOverlay(QPainter& painter, const TPixelRect& lane, const TPixelRec
     painter.setPen(TextColour);
     if (label.Height > 0)
         painter.drawText(ToQRect(label).adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Channel %1 (%2)").arg(trace.Channel).arg(Text(RangeTextsOf(trace, document))));
+                         QStringLiteral("Channel %1 (%2)")
+                             .arg(document.LaneChannel(trace))
+                             .arg(Text(RangeTextsOf(document.LaneRangesUsed(trace), document.RangeTextsByCode()))));
     PaintLaneAxis(painter, lane, span, axis);
 }
 
@@ -124,15 +123,15 @@ QFont LabelFont()
     return font;
 }
 
-TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings)
+TCodeSpan LaneSpan(const TShownDocument& document, std::size_t trace, const TViewSettings& settings)
 {
     if (settings.FullCodeRange)
         return FullCodeSpan;
-    const TMinMax extremes = trace.Extremes();
+    const TMinMax extremes = document.LaneExtremes(trace);
     return FittedSpan(extremes.Min, extremes.Max);
 }
 
-TPlotLayout WaveformLayout(const QImage& image, const TAdataDocument& document, const TViewSettings& settings)
+TPlotLayout WaveformLayout(const QImage& image, const TShownDocument& document, const TViewSettings& settings)
 {
     return TPlotLayout(image.width(), image.height(), ShownTraces(document, settings.HiddenChannels).size(),
                        settings.FirstLane, settings.LaneHeight);
@@ -143,13 +142,11 @@ QString ShownLanesNote(const TPlotLayout& layout)
     return QStringLiteral("%1 of %2 channels shown").arg(layout.ShownLaneCount()).arg(layout.LaneCount());
 }
 
-void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSettings& settings)
+void PaintWaveforms(QImage& image, const TShownDocument& document, const TViewSettings& settings)
 {
     const TPlotLayout layout = WaveformLayout(image, document, settings);
     const std::vector<std::size_t> shown = ShownTraces(document, settings.HiddenChannels);
-    const auto traceOf = [&document, &shown](std::size_t lane) -> const TChannelTrace& {
-        return document.Traces[shown[lane]];
-    };
+    const auto traceOf = [&shown](std::size_t lane) { return shown[lane]; };
     const std::size_t first = layout.FirstShownLane();
     const std::size_t end = first + layout.ShownLaneCount();
     const QFont font = LabelFont();
@@ -160,12 +157,12 @@ void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSe
             painter.setFont(font);
             painter.setPen(TextColour);
             painter.drawText(ToQRect(layout.Plot()), Qt::AlignCenter,
-                             document.Traces.empty() ? QStringLiteral("This file holds no samples.")
-                                                     : QStringLiteral("Every channel is hidden."));
+                             document.LaneCount() == 0 ? QStringLiteral("This file holds no samples.")
+                                                       : QStringLiteral("Every channel is hidden."));
             return;
         }
         for (std::size_t lane = first; lane < end; ++lane)
-            PaintLaneBackground(painter, layout.Lane(lane), LaneSpan(traceOf(lane), settings));
+            PaintLaneBackground(painter, layout.Lane(lane), LaneSpan(document, traceOf(lane), settings));
     }
 
     std::vector<TTraceShape> shapes(end - first);
@@ -174,16 +171,15 @@ void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSe
         for (std::size_t lane = from; lane < to; ++lane) {
             const TPixelRect rect = layout.Lane(lane);
             TTraceShape& shape = shapes[lane - first];
-            shape = ShapeTrace(traceOf(lane), settings.View, rect.Width);
+            shape = document.LaneShape(traceOf(lane), settings.View, rect.Width);
             if (!shape.Sparse)
-                DrawDenseTrace(pixels, shape, rect, LaneSpan(traceOf(lane), settings), TraceColour.rgb());
+                DrawDenseTrace(pixels, shape, rect, LaneSpan(document, traceOf(lane), settings), TraceColour.rgb());
         }
     };
     // Over a large recording the pyramids' reads wait on memory: half of the lanes, each drawn
     // in pixels of its own, are shaped on a second thread.
     const std::size_t half = first + (end - first) / 2;
-    const std::launch launch =
-        document.SampleCount >= SamplesForTwoShapingThreads ? std::launch::async : std::launch::deferred;
+    const std::launch launch = document.IsLarge() ? std::launch::async : std::launch::deferred;
     auto second = std::async(launch, shapeLanes, half, end);
     shapeLanes(first, half);
     second.get();
@@ -193,8 +189,8 @@ void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSe
     const adata::TCodeScales scales = CodeScalesOf(document);
     for (std::size_t lane = first; lane < end; ++lane)
         PaintLaneOverlay(painter, layout.Lane(lane), layout.LaneLabel(lane), traceOf(lane),
-                         LaneSpan(traceOf(lane), settings), shapes[lane - first], document,
-                         LaneAxisOf(traceOf(lane), document, scales, settings.RawCodes));
+                         LaneSpan(document, traceOf(lane), settings), shapes[lane - first], document,
+                         LaneAxisOf(document, traceOf(lane), scales, settings.RawCodes));
     if (layout.ShownLaneCount() < layout.LaneCount())
         PaintShownLanesNote(painter, layout);
     PaintHorizontalAxis(painter, layout, settings.View, settings.SampleRate);

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "viewer/AdataDocument.h"
+#include "viewer/ShownDocument.h"
 #include "viewer/Cursors.h"
 #include "viewer/PlotLayout.h"
 #include "viewer/ShownTraces.h"
@@ -37,16 +37,16 @@ struct TViewSettings {
 // The font of the picture's texts.
 QFont LabelFont();
 
-// The span lane shows for trace under settings.
-TCodeSpan LaneSpan(const TChannelTrace& trace, const TViewSettings& settings);
+// The span the lane of the document's trace shows under settings.
+TCodeSpan LaneSpan(const TShownDocument& document, std::size_t trace, const TViewSettings& settings);
 
 // How image lays out the lanes of document shown under settings: lane i of the layout shows
 // the trace ShownTraces(document, settings.HiddenChannels)[i].
-TPlotLayout WaveformLayout(const QImage& image, const TAdataDocument& document, const TViewSettings& settings);
+TPlotLayout WaveformLayout(const QImage& image, const TShownDocument& document, const TViewSettings& settings);
 
 // Paints the whole picture into image (Format_RGB32, of any size, nothing drawn outside it),
 // laid out by WaveformLayout; when not every lane fits, a note says how many are shown.
-void PaintWaveforms(QImage& image, const TAdataDocument& document, const TViewSettings& settings);
+void PaintWaveforms(QImage& image, const TShownDocument& document, const TViewSettings& settings);
 
 // "35 of 128 channels shown".
 QString ShownLanesNote(const TPlotLayout& layout);

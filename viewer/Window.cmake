@@ -22,7 +22,9 @@ set_target_properties(adataview PROPERTIES WIN32_EXECUTABLE ON)
 
 add_unit_tests(adataview_window_tests GUI
   SOURCES
+    tests/MainUnitReadingTest.cpp
     tests/MainUnitTest.cpp
+    tests/OverviewDocumentTest.cpp
     tests/PngEncoderTest.cpp
     tests/WaveformPainterTest.cpp
   LIBS adataview_window framework_testing)

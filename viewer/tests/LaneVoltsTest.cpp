@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adata/testing/AdataFiles.h"
+#include "viewer/AdataDocument.h"
 #include "viewer/SampleValue.h"
 
 namespace adataview {
@@ -66,7 +67,7 @@ TEST_P(LaneAxes, AreInVoltsWhereOneSpanOfVoltsHoldsEverySample)
     headers.push_back({"Range9", "about 5 V"});
     const TAdataDocument document = Document(GetParam().Samples, headers);
     ASSERT_EQ(document.Traces.size(), 1u);
-    const TLaneAxis axis = LaneAxisOf(document.Traces[0], document, CodeScalesOf(document), GetParam().RawCodes);
+    const TLaneAxis axis = LaneAxisOf(document, 0, CodeScalesOf(document), GetParam().RawCodes);
     EXPECT_EQ(axis.Volts.has_value(), GetParam().InVolts);
     EXPECT_EQ(axis.Note, GetParam().Note);
 }

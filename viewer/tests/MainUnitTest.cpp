@@ -84,7 +84,7 @@ protected:
     TPlotLayout Layout() const
     {
         return TPlotLayout(window->LanesView->width(), window->LanesView->height(),
-                           window->Document() ? window->Document()->Traces.size() : 0);
+                           window->Document() ? window->Document()->LaneCount() : 0);
     }
 
     // The pixel position of sample number n, in the middle of lane.
@@ -108,8 +108,8 @@ TEST_F(ViewerWindow, OpensTheFileItIsGivenWithALanePerChannel)
     EXPECT_EQ(window->SummaryLabel->text(), "No file open");
     window->OpenFile(ramps);
     ASSERT_NE(window->Document(), nullptr);
-    ASSERT_EQ(window->Document()->Traces.size(), 2u);
-    EXPECT_EQ(window->Document()->Traces[1].Channel, 4);
+    ASSERT_EQ(window->Document()->LaneCount(), 2u);
+    EXPECT_EQ(window->Document()->LaneChannel(1), 4);
     EXPECT_EQ(window->SummaryLabel->text(), "1000 scans, 2000 samples");
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("ramps.adata \u2013 ADATA Viewer"));
     EXPECT_EQ(window->LanesView->Settings().View, FitAll(1000));
@@ -123,7 +123,7 @@ TEST_F(ViewerWindow, OpensAFileDroppedOnAnyOfItsParts)
         EXPECT_TRUE(fw::gui::testing::DropUrls(
             target, {QUrl::fromLocalFile(FromFileNameBytes(name)), QUrl::fromLocalFile(FromFileNameBytes(ramps))}));
         ASSERT_NE(window->Document(), nullptr);
-        EXPECT_EQ(window->Document()->FileName, name);
+        EXPECT_EQ(window->Document()->FileName(), name);
         window->OpenFile(ramps);
     }
 }
@@ -138,7 +138,7 @@ TEST_F(ViewerWindow, CtrlOOpensTheFileChosenInTheOpenDialog)
     EXPECT_EQ(dialogs.Dialogs[0].Kind, fw::gui::TFileDialogKind::Open);
     EXPECT_EQ(dialogs.Dialogs[0].Filter, "Analog DIFF Data Files(*.adata)|*.adata|All Files(*.*)|*.*");
     ASSERT_NE(window->Document(), nullptr);
-    EXPECT_EQ(window->Document()->FileName, ramps);
+    EXPECT_EQ(window->Document()->FileName(), ramps);
 
     // The next time the dialog starts at the open file; cancelling keeps it.
     dialogs.Cancel();
@@ -146,7 +146,7 @@ TEST_F(ViewerWindow, CtrlOOpensTheFileChosenInTheOpenDialog)
     ASSERT_EQ(dialogs.Dialogs.size(), 2u);
     EXPECT_EQ(dialogs.Dialogs[1].FileName, FromFileNameBytes(ramps));
     EXPECT_EQ(dialogs.Dialogs[1].InitialDir, FromFileNameBytes((folder.Path() / "").string()));
-    EXPECT_EQ(window->Document()->FileName, ramps);
+    EXPECT_EQ(window->Document()->FileName(), ramps);
 }
 
 // A name given on the command line is bytes, UTF-8 or not; "Open…" proposes it again, and
@@ -163,7 +163,7 @@ TEST_F(ViewerWindow, ANameThatIsNotUtf8OpensAndIsProposedAgain)
     ASSERT_EQ(dialogs.Dialogs.size(), 1u);
     EXPECT_EQ(dialogs.Dialogs[0].FileName, FromFileNameBytes(bad));
     EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes[0].Text.toStdString();
-    EXPECT_EQ(window->Document()->FileName, bad);
+    EXPECT_EQ(window->Document()->FileName(), bad);
 }
 
 TEST_F(ViewerWindow, TheStatusBarNamesTheSampleUnderThePointer)
@@ -333,7 +333,7 @@ TEST_F(ViewerWindow, AFileThatFailsShowsTheErrorBoxAndKeepsTheView)
               FromFileNameBytes("Not an ADATA file: the \"ScanCt\" value \"12\" of " + bad
                                 + " is not \"$\" followed by 1 to 8 hexadecimal digits."));
     ASSERT_NE(window->Document(), nullptr);
-    EXPECT_EQ(window->Document()->FileName, ramps);
+    EXPECT_EQ(window->Document()->FileName(), ramps);
     EXPECT_EQ(window->SummaryLabel->text(), "1000 scans, 2000 samples");
 }
 
@@ -381,8 +381,8 @@ TEST_F(ViewerWindow, TheLanesReadInVoltsAndInRawCodesOnTheToggle)
 {
     window->OpenFile(folder.Write("mixed.adata", testfiles::AdataFileBytes(RampsAndARangeWithoutText(), "$3E8")));
     TLanesView* view = window->LanesView;
-    ASSERT_EQ(window->Document()->Traces[0].Channel, 1);
-    ASSERT_EQ(window->Document()->Traces[1].Channel, 2);
+    ASSERT_EQ(window->Document()->LaneChannel(0), 1);
+    ASSERT_EQ(window->Document()->LaneChannel(1), 2);
     EXPECT_FALSE(window->RawCodesCheck->isChecked());
     EXPECT_FALSE(view->Settings().RawCodes);
     // The lane in codes says why, over its trace.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "adata/testing/AdataFiles.h"
+#include "viewer/AdataDocument.h"
 
 namespace adataview {
 namespace {

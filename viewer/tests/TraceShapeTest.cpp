@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adata/testing/AdataFiles.h"
+#include "viewer/AdataDocument.h"
 
 namespace adataview {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "adata/AdataVolts.h"
 #include "adata/testing/AdataFiles.h"
+#include "viewer/AdataDocument.h"
 #include "viewer/AxisPainter.h"
 #include "viewer/PlotLayout.h"
 #include "viewer/PngExport.h"
