@@ -1,15 +1,22 @@
 // The viewer's costs on the largest file (8,388,608 samples, 16 channels): building the
 // columns and the traces with their pyramids at load, in samples per second, and a repaint
 // of a view 1,600 pixels wide, all samples in view and one sample per pixel column; and the
-// repaint of a recording (ADATAVIEW_BENCH_RECORDING names its first part) at three zooms.
+// a recording (ADATAVIEW_BENCH_RECORDING names its first part) drawn from its overview: the
+// first picture after the window opens it, the whole overview, and repaints at three zooms
+// during the pass and after it.
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 
 #include "framework/gui/HeadlessApplication.h"
+#include "adata/AdataRecording.h"
 #include "viewer/AdataDocument.h"
+#include "viewer/OverviewDocument.h"
 #include "viewer/PlotLayout.h"
 #include "viewer/WaveformPainter.h"
 #include "viewer/bench/BenchAdata.h"
@@ -45,18 +52,28 @@ void BM_ColumnsAndPyramid(benchmark::State& state)
 }
 BENCHMARK(BM_ColumnsAndPyramid)->Unit(benchmark::kMillisecond);
 
-// range(0): samples across the view; 0 for all of them.
-void Repaint(benchmark::State& state, const TAdataDocument& document)
+// range(0): samples across the view; 0 for all of them. The view, in the middle of the
+// document, so that the pyramid's ragged ends are met.
+TViewSettings ViewOf(const benchmark::State& state, const TShownDocument& document)
 {
     const TViewRange all = FitAll(document.SampleNumberEnd());
     const double span = state.range(0) == 0 ? all.Width() : static_cast<double>(state.range(0));
-    // In the middle of the file, so that the pyramid's ragged ends are met.
     const double first = (all.Width() - span) / 2 + 0.37;
-    const TViewSettings settings{state.range(0) == 0 ? all : TViewRange{first, first + span}, false};
+    return {state.range(0) == 0 ? all : TViewRange{first, first + span}, false};
+}
+
+const char* ZoomLabel(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? "zoomed out" : state.range(0) == ViewWidth ? "1:1" : "mid zoom";
+}
+
+void Repaint(benchmark::State& state, const TShownDocument& document)
+{
+    const TViewSettings settings = ViewOf(state, document);
     QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
     for (auto _ : state)
         PaintWaveforms(image, document, settings);
-    state.SetLabel(state.range(0) == 0 ? "zoomed out" : state.range(0) == ViewWidth ? "1:1" : "mid zoom");
+    state.SetLabel(ZoomLabel(state));
 }
 
 void BM_Repaint(benchmark::State& state)
@@ -66,15 +83,98 @@ void BM_Repaint(benchmark::State& state)
 // Wall-clock time: a repaint of a large document shapes its lanes on two threads.
 BENCHMARK(BM_Repaint)->Arg(0)->Arg(ViewWidth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RecordingRepaint(benchmark::State& state)
+const char* RecordingName(benchmark::State& state)
 {
     const char* firstPart = std::getenv("ADATAVIEW_BENCH_RECORDING");
-    if (firstPart == nullptr) {
+    if (firstPart == nullptr)
         state.SkipWithError("ADATAVIEW_BENCH_RECORDING names no recording");
+    return firstPart;
+}
+
+std::unique_ptr<TOverviewDocument> OpenRecording(const char* firstPart)
+{
+    return std::make_unique<TOverviewDocument>(adata::FindRecording(firstPart), firstPart);
+}
+
+// From the window's opening of the recording to its first picture of what has been read.
+void BM_RecordingFirstPicture(benchmark::State& state)
+{
+    const char* firstPart = RecordingName(state);
+    if (firstPart == nullptr)
         return;
+    QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        auto document = OpenRecording(firstPart);
+        document->StartPass();
+        while (!document->Refresh() || document->LaneCount() == 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        PaintWaveforms(image, *document, {FitAll(document->SampleNumberEnd()), false});
+        state.PauseTiming();
+        document.reset();  // the pass stopped
+        state.ResumeTiming();
     }
-    static const TAdataDocument document = LoadDocument(firstPart);
-    Repaint(state, document);
+}
+BENCHMARK(BM_RecordingFirstPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole overview: the window's pass over every word.
+void BM_RecordingOverview(benchmark::State& state)
+{
+    const char* firstPart = RecordingName(state);
+    if (firstPart == nullptr)
+        return;
+    for (auto _ : state)
+        OpenRecording(firstPart)->RunPass();
+}
+BENCHMARK(BM_RecordingOverview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Repaints while the pass goes on, as the window's timer makes them, each from what is in.
+void BM_RecordingRepaintDuringPass(benchmark::State& state)
+{
+    const char* firstPart = RecordingName(state);
+    if (firstPart == nullptr)
+        return;
+    auto document = OpenRecording(firstPart);
+    document->StartPass();
+    QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        document->Refresh();
+        if (document->State().Complete) {  // another opening, so that every paint is during a pass
+            document = OpenRecording(firstPart);
+            document->StartPass();
+            while (document->LaneCount() == 0)
+                document->Refresh();
+        }
+        const TViewSettings settings = ViewOf(state, *document);
+        state.ResumeTiming();
+        PaintWaveforms(image, *document, settings);
+    }
+    state.SetLabel(ZoomLabel(state));
+}
+BENCHMARK(BM_RecordingRepaintDuringPass)
+    ->Arg(0)
+    ->Arg(1 << 20)
+    ->Arg(ViewWidth)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
+
+// Repaints once the overview is whole and the view's samples are in.
+void BM_RecordingRepaint(benchmark::State& state)
+{
+    const char* firstPart = RecordingName(state);
+    if (firstPart == nullptr)
+        return;
+    static const std::unique_ptr<TOverviewDocument> document = [firstPart] {
+        auto opened = OpenRecording(firstPart);
+        opened->RunPass();
+        return opened;
+    }();
+    const TViewSettings settings = ViewOf(state, *document);
+    const int width = TPlotLayout(ImageWidth, ImageHeight, document->LaneCount()).Plot().Width;
+    document->LoadDetail(settings.View, width, 0, document->LaneCount());
+    Repaint(state, *document);
 }
 BENCHMARK(BM_RecordingRepaint)->Arg(0)->Arg(1 << 20)->Arg(ViewWidth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
