@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "viewer/OverviewCache.h"
 #include "viewer/OverviewPass.h"
 
 namespace adataview {
@@ -26,7 +27,13 @@ TOverviewDocument::~TOverviewDocument()
 // recording can stand in for the pass (live_.Adopt) and the one built be kept (live_.Overview).
 void TOverviewDocument::BuildOverview()
 {
+    // A second opening of the very same parts takes the first's overview; the first keeps it.
+    if (const std::optional<TRecordingOverview> cached = LoadCachedOverview(live_.Recording())) {
+        live_.Adopt(*cached);
+        return;
+    }
     RunOverviewPass(live_, stop_);
+    StoreCachedOverview(live_.Recording(), live_.Overview());
 }
 
 void TOverviewDocument::RunPass()

@@ -6,9 +6,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <vector>
 
+#include "adata/testing/TestCache.h"
+#include "viewer/OverviewCache.h"
 #include "viewer/PlotLayout.h"
 #include "viewer/StatusText.h"
 #include "viewer/WaveformPainter.h"
@@ -107,6 +110,28 @@ INSTANTIATE_TEST_SUITE_P(Views, OverviewPictures,
                                          View{"DenseAcrossAPart", 320000, 300000, false},
                                          View{"Sparse", 654321.25, 90, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A second opening of the very same parts takes the first's overview from the cache and draws
+// as the first did; parts written since are read again.
+TEST_F(RampsRecording, ASecondOpeningTakesTheFirstsOverviewFromTheCache)
+{
+    const fw::testing::TempFolder cacheFolder;
+    const adata::testfiles::TTestCache cache(cacheFolder);
+    const TViewRange view{0, 2.0 * SummaryBlock * PlotWidth()};
+    TOverviewDocument opened(adata::FindRecording(*first), *first);
+    opened.RunPass();
+    EXPECT_EQ(LoadCachedOverview(adata::FindRecording(*first)), opened.Overview());
+
+    TOverviewDocument again(adata::FindRecording(*first), *first);
+    again.RunPass();
+    EXPECT_EQ(again.Overview(), opened.Overview());
+    EXPECT_TRUE(Picture(again, view) == Picture(*whole, view));
+
+    const std::string second = adata::PartFileName(*first, 2);
+    std::filesystem::last_write_time(fw::testing::TempFolder::FromUtf8(second),
+                                     std::filesystem::file_time_type::clock::now());
+    EXPECT_EQ(LoadCachedOverview(adata::FindRecording(*first)), std::nullopt);
+}
 
 // The view the window and the --png open with, of a recording finer than a block per pixel.
 TEST(OverviewPicture, OfASmallRecordingOpensAsTheWholeReadsDoes)
