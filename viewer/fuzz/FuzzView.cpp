@@ -46,8 +46,14 @@ std::pair<int, int> SmallPicture(int width, int height)
     return {std::min(width, MaxPictureWidth), std::min(height, MaxPictureHeight)};
 }
 
-// Wide enough that a view of many samples is shaped in columns of several samples each.
-constexpr int WideShape = 64;
+// The widths traces are shaped in: 1 to 64 columns, the input's last byte choosing, so that
+// across the inputs a view of many samples is shaped in columns of one sample and of several,
+// without every input paying for each width.
+int ShapeWidth(const std::uint8_t* data, std::size_t size)
+{
+    constexpr int WidestShape = 64;
+    return 1 + data[size - 1] % WidestShape;
+}
 
 void CheckLayout(int width, int height, std::size_t laneCount, std::size_t firstLane)
 {
@@ -123,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++place;
     }
     const adataview::TViewRange views[] = {adataview::FitAll(document.SampleNumberEnd()), {0.5, 3.25}};
+    const int shapeWidth = ShapeWidth(data, size);
     std::size_t total = 0;
     for (const adataview::TChannelTrace& trace : document.Traces) {
         Require(at[trace.Channel] == trace.Size());
@@ -132,13 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const adataview::TMinMax all = trace.Extremes();
         Require(all.Min == *std::min_element(samples.begin(), samples.end()));
         Require(all.Max == *std::max_element(samples.begin(), samples.end()));
-        for (const int width : {1, 7, WideShape}) {
-            for (const adataview::TViewRange& view : views) {
-                const adataview::TTraceShape shape = adataview::ShapeTrace(trace, view, width);
-                for (const auto& column : shape.Columns)
-                    Require(!column
-                            || (column->Min >= all.Min && column->Max <= all.Max && column->Min <= column->Max));
-            }
+        for (const adataview::TViewRange& view : views) {
+            const adataview::TTraceShape shape = adataview::ShapeTrace(trace, view, shapeWidth);
+            for (const auto& column : shape.Columns)
+                Require(!column || (column->Min >= all.Min && column->Max <= all.Max && column->Min <= column->Max));
         }
     }
     Require(total == columns.Size());
