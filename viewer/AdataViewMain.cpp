@@ -240,8 +240,8 @@ int main(int argc, char** argv)
         "The samples a second of each channel, in Hz: the window's time axis reads in seconds, and the rate is kept "
         "for the recording; a time column in seconds (--csv), a time dataset and time_step (--hdf5)");
     std::string fileName;
-    CLI::Option* fileOption =
-        app.add_option("FILE", fileName, "The .adata file, or any part of a split recording, which is read whole");
+    CLI::Option* fileOption = app.add_option(
+        "FILE", fileName, "The .adata file, or any part of a split recording, which is shown or exported whole");
 
     const std::vector<TExportOutput> outputs = {{pngOption, &pngName}, {csvOption, &csvName}, {hdf5Option, &hdf5Name}};
     std::optional<QSize> pngSize;
