@@ -74,4 +74,18 @@ TPartIndex ReadPartIndex(fw::TByteReader& reader, std::uint64_t partSize)
     return index;
 }
 
+void WritePartIndexes(fw::TByteWriter& writer, const std::vector<TPartIndex>& parts)
+{
+    for (const TPartIndex& part : parts)
+        WritePartIndex(writer, part);
+}
+
+std::vector<TPartIndex> ReadPartIndexes(fw::TByteReader& reader, const TRecording& recording)
+{
+    std::vector<TPartIndex> parts;
+    for (const std::optional<fw::TFileVersion>& version : recording.PartVersions)
+        parts.push_back(ReadPartIndex(reader, version->Size));
+    return parts;
+}
+
 }  // namespace adata

@@ -4,8 +4,10 @@
 // within the part, whatever the cache file went through. No Qt.
 
 #include <cstdint>
+#include <vector>
 
 #include "adata/AdataPartIndex.h"
+#include "adata/AdataRecording.h"
 #include "framework/ByteRecords.h"
 
 namespace adata {
@@ -17,5 +19,10 @@ void WritePartIndex(fw::TByteWriter& writer, const TPartIndex& index);
 // out of order, marks that do not add up to the words before them, counts that do not add up
 // to its words.
 TPartIndex ReadPartIndex(fw::TByteReader& reader, std::uint64_t partSize);
+
+// A recording's parts' indexes in order, as the readers' cache keeps them.
+void WritePartIndexes(fw::TByteWriter& writer, const std::vector<TPartIndex>& parts);
+// Those of the recording's parts as found (its PartVersions); failures as ReadPartIndex.
+std::vector<TPartIndex> ReadPartIndexes(fw::TByteReader& reader, const TRecording& recording);
 
 }  // namespace adata

@@ -69,9 +69,7 @@ std::optional<std::vector<TPartIndex>> LoadCachedPartIndexes(const TRecording& r
         return std::nullopt;
     try {
         fw::TByteReader reader(*bytes);
-        std::vector<TPartIndex> parts;
-        for (const std::optional<fw::TFileVersion>& version : recording.PartVersions)
-            parts.push_back(ReadPartIndex(reader, version->Size));
+        std::vector<TPartIndex> parts = ReadPartIndexes(reader, recording);
         if (reader.Left() != 0)
             return std::nullopt;
         return parts;
@@ -83,8 +81,7 @@ std::optional<std::vector<TPartIndex>> LoadCachedPartIndexes(const TRecording& r
 void StoreCachedPartIndexes(const TRecording& recording, const std::vector<TPartIndex>& parts)
 {
     fw::TByteWriter bytes;
-    for (const TPartIndex& part : parts)
-        WritePartIndex(bytes, part);
+    WritePartIndexes(bytes, parts);
     StoreCacheEntry(IndexKind, recording, bytes.Bytes());
 }
 

@@ -50,9 +50,7 @@ std::optional<TRecordingOverview> LoadCachedOverview(const adata::TRecording& re
         return std::nullopt;
     try {
         fw::TByteReader reader(*bytes);
-        TRecordingOverview overview;
-        for (const std::optional<fw::TFileVersion>& version : recording.PartVersions)
-            overview.Parts.push_back(adata::ReadPartIndex(reader, version->Size));
+        TRecordingOverview overview{adata::ReadPartIndexes(reader, recording), {}};
         const std::array<std::uint64_t, adata::ChannelCount> counts = ChannelCounts(overview.Parts);
         const auto channelCount = reader.Get<std::uint64_t>();
         Check(channelCount <= adata::ChannelCount);
@@ -77,8 +75,7 @@ std::optional<TRecordingOverview> LoadCachedOverview(const adata::TRecording& re
 void StoreCachedOverview(const adata::TRecording& recording, const TRecordingOverview& overview)
 {
     fw::TByteWriter bytes;
-    for (const adata::TPartIndex& part : overview.Parts)
-        adata::WritePartIndex(bytes, part);
+    adata::WritePartIndexes(bytes, overview.Parts);
     bytes.Put<std::uint64_t>(overview.Channels.size());
     for (const TChannelSummary& summary : overview.Channels) {
         bytes.Put(summary.Channel);
