@@ -1,9 +1,9 @@
 // The viewer's costs on the largest file (8,388,608 samples, 16 channels): building the
 // columns and the traces with their pyramids at load, in samples per second, and a repaint
-// of a view 1,600 pixels wide, all samples in view and one sample per pixel column; and the
+// of a view 1,600 pixels wide, all samples in view and one sample per pixel column; and of
 // a recording (ADATAVIEW_BENCH_RECORDING names its first part) drawn from its overview: the
-// first picture after the window opens it, the whole overview, and repaints at three zooms
-// during the pass and after it.
+// first picture after the window opens it, the whole overview, a second opening from the
+// readers' cache, and repaints at three zooms during the pass and after it.
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -126,6 +126,31 @@ void BM_RecordingOverview(benchmark::State& state)
         OpenRecording(firstPart)->RunPass();
 }
 BENCHMARK(BM_RecordingOverview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A second opening, with the overview the first kept in the readers' cache (where the
+// environment leaves it on): from the window's opening of the recording to its first picture
+// of the whole.
+void BM_RecordingSecondOpening(benchmark::State& state)
+{
+    const char* firstPart = RecordingName(state);
+    if (firstPart == nullptr)
+        return;
+    OpenRecording(firstPart)->RunPass();
+    QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        auto document = OpenRecording(firstPart);
+        document->StartPass();
+        while (!document->State().Complete) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            document->Refresh();
+        }
+        PaintWaveforms(image, *document, {FitAll(document->SampleNumberEnd()), false});
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RecordingSecondOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Repaints while the pass goes on, as the window's timer makes them, each from what is in.
 void BM_RecordingRepaintDuringPass(benchmark::State& state)
