@@ -76,6 +76,15 @@ void ReadPartWords(const TRecording& recording, std::size_t index, const TPartLa
                  [&](fw::TFileStream& file) { ReadWords(file, layout, first, last, piece, onWords, betweenPieces); });
 }
 
+void ReadPartRun(const TRecording& recording, std::size_t index, const TPartLayout& layout, std::uint64_t first,
+                 std::uint64_t last, char* words)
+{
+    ReadPartFile(recording, index, [&](fw::TFileStream& file) {
+        file.SetPosition(static_cast<std::int64_t>(layout.DataPosition + first * fw::WordSize));
+        file.ReadBuffer(words, static_cast<std::size_t>(last - first) * fw::WordSize);
+    });
+}
+
 std::uint64_t TIndexedRecording::RowCount() const
 {
     std::uint64_t rows = 0;

@@ -39,6 +39,12 @@ void ReadPartWords(const TRecording& recording, std::size_t index, const TPartLa
                    std::uint64_t last, fw::TLargeVector<char>& piece, const TOnWords& onWords,
                    const TBetweenPieces& betweenPieces);
 
+// The words first to last (exclusive) of part index, whose layout is known, read into words
+// (room for last - first of them) at once: for a reader that goes over a run of words more
+// than once while it is in the processor's cache.
+void ReadPartRun(const TRecording& recording, std::size_t index, const TPartLayout& layout, std::uint64_t first,
+                 std::uint64_t last, char* words);
+
 // A recording with each part's index.
 struct TIndexedRecording {
     TRecording Recording;

@@ -1,8 +1,8 @@
 #pragma once
-// The streaming pass that builds a recording's overview: each part's words read once, a piece
-// at a time, into its index and into each channel's summary blocks, published into the live
-// overview after every piece so that a painter on another thread draws what is in. Memory:
-// one piece, the index and the summary. No Qt.
+// The streaming pass that builds a recording's overview: each part's words read once, a unit
+// at a time on several threads (UnitSummary.h), into its index and into each channel's summary
+// blocks, published into the live overview after every unit so that a painter on another
+// thread draws what is in. Memory: a unit a thread, the index and the summary. No Qt.
 
 #include <atomic>
 
@@ -17,7 +17,7 @@ public:
 };
 
 // Builds live's overview from its recording's parts (live as made from their layouts) and
-// completes it. Stops between pieces, with EOverviewPassStopped, once stop is set. A part that
+// completes it. Stops between units, with EOverviewPassStopped, once stop is set. A part that
 // changed since it was found, and every reading error, come out as ReadPartWords gives them;
 // live then holds what was built before.
 void RunOverviewPass(TLiveOverview& live, const std::atomic<bool>& stop);

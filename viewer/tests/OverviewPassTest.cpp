@@ -49,6 +49,22 @@ std::vector<Samples> PartsOf(std::vector<std::size_t> sizes, const std::vector<u
     return parts;
 }
 
+// scans scans of channels in turn, with random codes; rangeOf gives each sample's range.
+Samples ScanSamples(std::size_t scans, const std::vector<unsigned>& channels, std::mt19937& random,
+                    const std::function<unsigned(std::size_t scan, unsigned channel)>& rangeOf)
+{
+    Samples samples;
+    for (std::size_t scan = 0; scan < scans; ++scan)
+        for (const unsigned channel : channels)
+            samples.push_back({channel, rangeOf(scan, channel), RandomCode(random)});
+    return samples;
+}
+
+unsigned RangeOne(std::size_t, unsigned)
+{
+    return 1;
+}
+
 const Recording Recordings[] = {
     {"OnePartInScanOrder",
      [] {
@@ -83,6 +99,55 @@ const Recording Recordings[] = {
     {"ManySmallParts",
      [] {
          return PartsOf(std::vector<std::size_t>(1000, 37), {1, 2, 3});
+     }},
+    // 7 channels in turn: scans cut by strides, units and parts, rows left over in each.
+    {"ScansAcrossStridesAndParts",
+     [] {
+         std::mt19937 random(11);
+         const std::vector<unsigned> scan{6, 0, 13, 2, 255, 9, 1};
+         Samples whole = ScanSamples(260000, scan, random, RangeOne);
+         const auto cut = [&](std::size_t from, std::size_t to) {
+             return Samples(whole.begin() + static_cast<std::ptrdiff_t>(from),
+                            whole.begin() + static_cast<std::ptrdiff_t>(to));
+         };
+         return std::vector<Samples>{cut(0, 1200003), cut(1200003, 1200010), cut(1200010, whole.size())};
+     }},
+    // Channel 2 changes its range within strides; channel 0 every 30,000 scans.
+    {"ScansWhoseRangesChange",
+     [] {
+         std::mt19937 random(12);
+         return std::vector<Samples>{ScanSamples(100000, {0, 1, 2, 3}, random, [](std::size_t scan, unsigned channel) {
+             return channel == 2 ? static_cast<unsigned>(scan % 3)
+                 : channel == 0  ? static_cast<unsigned>(scan / 30000)
+                                 : 1u;
+         })};
+     }},
+    // Scans whose order breaks mid-stride, a scan that holds a channel twice, and one channel
+    // alone, each in strides of their own and across them.
+    {"ScansThatBreak",
+     [] {
+         std::mt19937 random(13);
+         Samples samples = ScanSamples(20000, {3, 4, 5}, random, RangeOne);
+         samples.push_back({4, 1, RandomCode(random)});
+         for (const Samples& more :
+              {ScanSamples(30000, {3, 4, 5}, random, RangeOne), ScanSamples(40000, {0, 1, 0, 2}, random, RangeOne),
+               ScanSamples(70000, {8}, random, RangeOne)})
+             samples.insert(samples.end(), more.begin(), more.end());
+         return std::vector<Samples>{samples};
+     }},
+    // Channel 0 alone first: then in scans with channel 1, whose blocks are whole elsewhere.
+    {"ScansOfChannelsAtOtherPlacesInTheirBlocks",
+     [] {
+         std::mt19937 random(14);
+         return std::vector<Samples>{RandomSamples(500, {0}, random), ScanSamples(300000, {0, 1}, random, RangeOne)};
+     }},
+    {"ScansOfEveryChannel",
+     [] {
+         std::mt19937 random(15);
+         std::vector<unsigned> scan(adata::ChannelCount);
+         for (unsigned channel = 0; channel < adata::ChannelCount; ++channel)
+             scan[channel] = (channel * 37) % adata::ChannelCount;
+         return std::vector<Samples>{ScanSamples(2100, scan, random, RangeOne)};
      }},
     {"NoSamples",
      [] {
@@ -154,7 +219,7 @@ TEST(LiveOverview, WhatIsPublishedDuringThePassIsWhereTheSummaryBegins)
     }
 }
 
-TEST(OverviewPassStops, WhenAskedBetweenPieces)
+TEST(OverviewPassStops, WhenAskedBetweenUnits)
 {
     const fw::testing::TempFolder folder;
     const std::string first = overviewtesting::WriteParts(folder, PartsOf({5000, 5000}, {0}));
