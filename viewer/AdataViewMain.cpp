@@ -136,7 +136,7 @@ struct TExports {
     std::string CsvName;
     bool WideCsv = false;
     std::string Hdf5Name;
-    // The CSV's and the HDF5's; the channels all unless the user lists them.
+    // The exports'; the channels all unless the user lists them.
     adataview::TExportOptions Options;
     bool ChannelsListed = false;
 };
@@ -163,17 +163,18 @@ int Export(int argc, char** argv, const std::string& fileName, const TExports& e
                                        : adataview::ExportCsv(recording, exports.CsvName, options);
         if (!exports.Hdf5Name.empty())
             present |= adataview::ExportHdf5(recording, exports.Hdf5Name, options);
-        if (exports.ChannelsListed && (options.Channels & ~present).any())
-            warn("--channels: " + fileName + " holds none of " + ListText(options.Channels & ~present));
         if (!exports.PngName.empty()) {
+            const adataview::TChannelSet hidden = ~options.Channels;
             // The recording is read on a second thread while Qt starts on this one.
-            auto document = std::async(std::launch::async, [&recording, &fileName, &exports] {
-                return adataview::OpeningViewDocument(recording, fileName, exports.PngSize);
+            auto document = std::async(std::launch::async, [&recording, &fileName, &exports, &hidden] {
+                return adataview::OpeningViewDocument(recording, fileName, exports.PngSize, hidden);
             });
             const fw::gui::THeadlessApplication application(argc, argv);
-            adataview::ExportPng(std::move(document), exports.PngName, exports.PngSize,
-                                 adata::PartIdentities(recording));
+            present |= adataview::ExportPng(std::move(document), exports.PngName, exports.PngSize,
+                                            adata::PartIdentities(recording), hidden);
         }
+        if (exports.ChannelsListed && (options.Channels & ~present).any())
+            warn("--channels: " + fileName + " holds none of " + ListText(options.Channels & ~present));
     } catch (const std::exception& e) {
         fw::PrintProgramError(ProgramName, e);
         return ExitFailed;
@@ -227,8 +228,9 @@ int main(int argc, char** argv)
                        "sample_number, units and each range's scale and offset, and the header entries as "
                        "attributes (- for standard output)");
     std::string channelsText;
-    CLI::Option* channelsOption = app.add_option(
-        "--channels", channelsText, "Export these channels alone, as in 0,2-5 (0 to 255; --csv and --hdf5)");
+    CLI::Option* channelsOption =
+        app.add_option("--channels", channelsText,
+                       "Export these channels alone, as in 0,2-5 (0 to 255; --csv, --hdf5, and the lanes of --png)");
     bool volts = false;
     CLI::Option* voltsOption =
         app.add_flag("--volts", volts,
@@ -259,9 +261,12 @@ int main(int argc, char** argv)
         if ((pngOption->count() != 0 || csvOption->count() != 0 || hdf5Option->count() != 0)
             && fileOption->count() == 0)
             throw CLI::RequiredError("FILE is required with --png, --csv and --hdf5", CLI::ExitCodes::RequiredError);
-        for (const CLI::Option* option : {channelsOption, voltsOption})
-            if (option->count() != 0 && csvOption->count() == 0 && hdf5Option->count() == 0)
-                throw CLI::ValidationError(option->get_name(), "applies to --csv and --hdf5, and neither is given");
+        if (voltsOption->count() != 0 && csvOption->count() == 0 && hdf5Option->count() == 0)
+            throw CLI::ValidationError(voltsOption->get_name(), "applies to --csv and --hdf5, and neither is given");
+        if (channelsOption->count() != 0 && csvOption->count() == 0 && hdf5Option->count() == 0
+            && pngOption->count() == 0)
+            throw CLI::ValidationError(channelsOption->get_name(),
+                                       "applies to --csv, --hdf5 and --png, and none is given");
         if (channelsOption->count() != 0) {
             const std::optional<adataview::TChannelSet> channels = adataview::ParseChannelList(channelsText);
             if (!channels)

@@ -82,12 +82,12 @@ double TOverviewDocument::Progress() const
     return words == 0 ? 1.0 : static_cast<double>(state_.WordsRead) / static_cast<double>(words);
 }
 
-void TOverviewDocument::LoadDetail(TViewRange view, int width, std::size_t firstLane, std::size_t laneCount)
+void TOverviewDocument::LoadDetail(TViewRange view, int width, const std::vector<std::size_t>& lanes)
 {
     if (view.Width() / width >= SummaryBlock)
         return;
     std::vector<TDetailWindows::TAsk> asks;
-    for (std::size_t lane = firstLane; lane < firstLane + laneCount; ++lane) {
+    for (const std::size_t lane : lanes) {
         const TSampleSpan span = SamplesInView(Channel(lane).Count, view, width);
         if (span.First < span.Last && span.Last <= lanes_[lane].Indexed)
             asks.push_back({lanes_[lane].Channel, span, lanes_[lane].Indexed});

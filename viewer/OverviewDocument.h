@@ -46,7 +46,7 @@ public:
     std::exception_ptr TakeDetailFailure() { return detail_.TakeFailure(); }
 
     // Reads, on this thread, the samples the lanes shown in width pixels need for view.
-    void LoadDetail(TViewRange view, int width, std::size_t firstLane, std::size_t laneCount);
+    void LoadDetail(TViewRange view, int width, const std::vector<std::size_t>& lanes);
 
     // The overview, once State is complete.
     TRecordingOverview Overview() const { return live_.Overview(); }

@@ -5,9 +5,7 @@
 #include "framework/Exception.h"
 #include "framework/LargeVector.h"
 #include "viewer/AdataDocument.h"
-#include "viewer/AdataDocument.h"
 #include "viewer/ExportOutput.h"
-#include "viewer/OverviewDocument.h"
 #include "viewer/OverviewDocument.h"
 #include "viewer/PlotLayout.h"
 #include "viewer/PngEncoder.h"
@@ -30,15 +28,17 @@ QImage LargeImage(QSize size)
 
 }  // namespace
 
-QImage RenderOpeningView(const TShownDocument& document, QSize size)
+QImage RenderOpeningView(const TShownDocument& document, QSize size, const TChannelSet& hidden)
 {
     QImage image = LargeImage(size);
-    PaintWaveforms(image, document, {FitAll(document.SampleNumberEnd()), false});
+    TViewSettings settings{FitAll(document.SampleNumberEnd()), false};
+    settings.HiddenChannels = hidden;
+    PaintWaveforms(image, document, settings);
     return image;
 }
 
 std::unique_ptr<TShownDocument> OpeningViewDocument(const adata::TRecording& recording, const std::string& fileName,
-                                                    QSize size)
+                                                    QSize size, const TChannelSet& hidden)
 {
     const auto plotWidth = [size](const TShownDocument& document) {
         return TPlotLayout(size.width(), size.height(), document.LaneCount()).Plot().Width;
@@ -50,24 +50,31 @@ std::unique_ptr<TShownDocument> OpeningViewDocument(const adata::TRecording& rec
             return whole;
     }
     overview->RunPass();
-    const TPlotLayout layout(size.width(), size.height(), overview->LaneCount());
-    overview->LoadDetail(FitAll(overview->SampleNumberEnd()), layout.Plot().Width, layout.FirstShownLane(),
-                         layout.ShownLaneCount());
+    const std::vector<std::size_t> traces = ShownTraces(*overview, hidden);
+    const TPlotLayout layout(size.width(), size.height(), traces.size());
+    const auto first = traces.begin() + static_cast<std::ptrdiff_t>(layout.FirstShownLane());
+    overview->LoadDetail(FitAll(overview->SampleNumberEnd()), layout.Plot().Width,
+                         {first, first + static_cast<std::ptrdiff_t>(layout.ShownLaneCount())});
     return overview;
 }
 
-void ExportPng(std::future<std::unique_ptr<TShownDocument>> document, const std::string& outputFileName, QSize size,
-               const std::vector<fw::TFileIdentity>& inputs)
+TChannelSet ExportPng(std::future<std::unique_ptr<TShownDocument>> document, const std::string& outputFileName,
+                      QSize size, const std::vector<fw::TFileIdentity>& inputs, const TChannelSet& hidden)
 {
     // Fontconfig reading its configuration and the font file opening take tens of
     // milliseconds, which the font's first measurement spends while the document loads.
     QFontMetrics(LabelFont()).height();
-    const QImage image = RenderOpeningView(*document.get(), size);
+    const std::unique_ptr<TShownDocument> shown = document.get();
+    const QImage image = RenderOpeningView(*shown, size, hidden);
     const std::optional<std::string> bytes = EncodePng(image);
     if (!bytes)
         throw fw::EWriteError();
     WriteExportOutput(outputFileName, inputs,
                       [&bytes](fw::TStream& output) { output.WriteBuffer(bytes->data(), bytes->size()); });
+    TChannelSet held;
+    for (std::size_t lane = 0; lane < shown->LaneCount(); ++lane)
+        held.set(shown->LaneChannel(lane));
+    return held;
 }
 
 }  // namespace adataview

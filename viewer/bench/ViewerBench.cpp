@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <thread>
 
 #include "framework/gui/HeadlessApplication.h"
@@ -198,7 +199,9 @@ void BM_RecordingRepaint(benchmark::State& state)
     }();
     const TViewSettings settings = ViewOf(state, *document);
     const int width = TPlotLayout(ImageWidth, ImageHeight, document->LaneCount()).Plot().Width;
-    document->LoadDetail(settings.View, width, 0, document->LaneCount());
+    std::vector<std::size_t> lanes(document->LaneCount());
+    std::iota(lanes.begin(), lanes.end(), std::size_t{0});
+    document->LoadDetail(settings.View, width, lanes);
     Repaint(state, *document);
 }
 BENCHMARK(BM_RecordingRepaint)->Arg(0)->Arg(1 << 20)->Arg(ViewWidth)->Unit(benchmark::kMillisecond)->UseRealTime();

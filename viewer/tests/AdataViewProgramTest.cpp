@@ -127,7 +127,7 @@ TEST_F(AdataViewProgram, UsageErrorsExitWith2)
         {"--csv", "out.csv", "--channels", "256", "small.adata"},
         {"--csv", "out.csv", "--channels", "5-2", "small.adata"},
         {"--hdf5", "out.h5", "--channels", "1,,2", "small.adata"},
-        {"--png", "out.png", "--channels", "1", "small.adata"},  // the picture is the window's
+        {"--channels", "1", "small.adata"},  // no export
         {"--csv", "out.csv", "--rate", "-5", "small.adata"},
         {"--csv", "out.csv", "--rate", "inf", "small.adata"},
         {"--csv", "out.csv", "--rate", "nan", "small.adata"},
@@ -165,6 +165,22 @@ TEST_F(AdataViewProgram, ExportsWarnOnceOfWhatTheyCannotGive)
               "adataview: warning: range 9 has no text, so its samples have no volts\n"
               "adataview: warning: --channels: ranges.adata holds none of 5-7, 9\n");
     EXPECT_EQ(Read("out.csv"), "sample_number,channel,range,code,volts\n0,0,9,1,\n1,0,9,3,\n");
+}
+
+// The picture's lanes are the channels listed: all of them, the picture without the list.
+TEST_F(AdataViewProgram, PngShowsTheChannelsListed)
+{
+    ASSERT_EQ(Run({"--png", "all.png", "small.adata"}).Status, 0);
+    const TRun listed = Run({"--png", "listed.png", "--channels", "0-1", "small.adata"});
+    EXPECT_EQ(listed.Status, 0);
+    EXPECT_EQ(listed.Err, "");
+    EXPECT_EQ(Read("listed.png"), Read("all.png"));
+
+    const TRun one = Run({"--png", "one.png", "--channels", "1,7", "small.adata"});
+    EXPECT_EQ(one.Status, 0);
+    EXPECT_EQ(one.Err, "adataview: warning: --channels: small.adata holds none of 7\n");
+    EXPECT_THAT(Read("one.png"), StartsWith("\x89PNG"));
+    EXPECT_NE(Read("one.png"), Read("all.png"));
 }
 
 TEST_F(AdataViewProgram, WideCsvAtARate)

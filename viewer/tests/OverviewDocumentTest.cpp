@@ -67,10 +67,12 @@ protected:
     static inline const TAdataDocument* whole = nullptr;
 };
 
-QImage Picture(const TShownDocument& document, TViewRange view)
+QImage Picture(const TShownDocument& document, TViewRange view, const TChannelSet& hidden = {})
 {
     QImage image(PictureSize, QImage::Format_RGB32);
-    PaintWaveforms(image, document, {view, false});
+    TViewSettings settings{view, false};
+    settings.HiddenChannels = hidden;
+    PaintWaveforms(image, document, settings);
     return image;
 }
 
@@ -97,10 +99,23 @@ TEST_P(OverviewPictures, AreTheWholeReadsPicture)
     const TViewRange view{param.First * scale, (param.First + param.Width) * scale};
     TOverviewDocument document(adata::FindRecording(*first), *first);
     document.RunPass();
-    document.LoadDetail(view, PlotWidth(), 0, Lanes);
+    document.LoadDetail(view, PlotWidth(), {0, 1, 2});
 
     ASSERT_EQ(document.LaneCount(), Lanes);
     EXPECT_TRUE(Picture(document, view) == Picture(*whole, view));
+}
+
+// The samples read for the lanes shown, a channel hidden between them, are those the picture
+// of the lanes shown needs.
+TEST_F(RampsRecording, TheSamplesReadForTheLanesShownAreThoseTheirPictureNeeds)
+{
+    const TViewRange view{12345.5, 312345.5};
+    TChannelSet hidden;
+    hidden.set(3);
+    TOverviewDocument document(adata::FindRecording(*first), *first);
+    document.RunPass();
+    document.LoadDetail(view, TPlotLayout(PictureSize.width(), PictureSize.height(), 2).Plot().Width, {0, 2});
+    EXPECT_TRUE(Picture(document, view, hidden) == Picture(*whole, view, hidden));
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, OverviewPictures,
@@ -142,7 +157,7 @@ TEST(OverviewPicture, OfASmallRecordingOpensAsTheWholeReadsDoes)
     TOverviewDocument document(adata::FindRecording(first), first);
     document.RunPass();
     const TViewRange view = FitAll(document.SampleNumberEnd());
-    document.LoadDetail(view, TPlotLayout(PictureSize.width(), PictureSize.height(), 2).Plot().Width, 0, 2);
+    document.LoadDetail(view, TPlotLayout(PictureSize.width(), PictureSize.height(), 2).Plot().Width, {0, 1});
     EXPECT_TRUE(Picture(document, view) == Picture(LoadDocument(first), view));
 }
 
