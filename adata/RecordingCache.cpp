@@ -14,9 +14,14 @@ constexpr std::string_view IndexKind = "index";
 
 }  // namespace
 
+bool RecordingCacheIsOn()
+{
+    return std::getenv("ADATA_NO_CACHE") == nullptr;
+}
+
 std::optional<fw::TCacheStore> RecordingCacheStore()
 {
-    if (std::getenv("ADATA_NO_CACHE") != nullptr)
+    if (!RecordingCacheIsOn())
         return std::nullopt;
     const std::optional<std::string> folder = fw::UserCacheFolder("adata");
     if (!folder)

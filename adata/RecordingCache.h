@@ -20,6 +20,9 @@ namespace adata {
 
 inline constexpr std::uint64_t CacheMaxBytes = std::uint64_t{1} << 30;
 
+// Whether the environment leaves the cache on: a reader makes nothing for it otherwise.
+bool RecordingCacheIsOn();
+
 // The store, when the cache is on and the user has a cache folder.
 std::optional<fw::TCacheStore> RecordingCacheStore();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "adata/RecordingCache.h"
 #include "viewer/OverviewCache.h"
 #include "viewer/OverviewPass.h"
 
@@ -33,7 +34,9 @@ void TOverviewDocument::BuildOverview()
         return;
     }
     RunOverviewPass(live_, stop_);
-    StoreCachedOverview(live_.Recording(), live_.Overview());
+    // The copy and its bytes are the size of the summary, which grows with the recording.
+    if (adata::RecordingCacheIsOn())
+        StoreCachedOverview(live_.Recording(), live_.Overview());
 }
 
 void TOverviewDocument::RunPass()
