@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct TMinMax {
 
     bool operator==(const TMinMax&) const = default;
 };
+
+// The extremes of no samples: any sample widens them to itself.
+inline constexpr TMinMax NoExtremes{std::numeric_limits<std::int16_t>::max(), std::numeric_limits<std::int16_t>::min()};
 
 inline TMinMax Widened(TMinMax into, TMinMax part)
 {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "adata/AdataRecordingReads.h"
@@ -16,9 +17,10 @@ namespace adataview {
 
 namespace {
 
-// The words one thread reads and works on at a time: 1 MiB of a part, from one of its marks,
-// so that the unit's counts fall in whole strides of the part's index, and its words stay in
-// the processor's cache from the read to the unit's last step.
+// The words one thread reads and works on at a time: 4 MiB of a part, from one of its marks,
+// so that the unit's counts fall in whole strides of the part's index. Small enough that its
+// words stay in the processor's last cache from the read to the unit's last step, large
+// enough that the threads seldom wait for each other's turns.
 constexpr std::uint64_t UnitWords = 16 * adata::MarkStride;
 
 // Threads that read and summarise units, one of them the caller's: reading at the page
@@ -154,8 +156,13 @@ public:
     {
         const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, MostThreads);
         std::vector<std::thread> others;
-        for (unsigned i = 1; i < std::min<std::size_t>(threads, units_.size()); ++i)
-            others.emplace_back([this] { Work(); });
+        for (unsigned i = 1; i < std::min<std::size_t>(threads, units_.size()); ++i) {
+            try {
+                others.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;  // fewer threads, a slower pass
+            }
+        }
         Work();
         for (std::thread& thread : others)
             thread.join();
@@ -170,9 +177,11 @@ private:
     void Work()
     {
         TUnitSummary summary;
-        fw::TLargeVector<char> words(UnitWords * fw::WordSize);
+        fw::TLargeVector<char> words;
         for (std::size_t index = next_++; index < units_.size(); index = next_++) {
             try {
+                if (words.empty())
+                    words.resize(UnitWords * fw::WordSize);
                 if (!Take(index, words.data(), summary))
                     return;
             } catch (...) {

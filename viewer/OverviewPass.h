@@ -18,7 +18,7 @@ public:
 
 // Builds live's overview from its recording's parts (live as made from their layouts) and
 // completes it. Stops between units, with EOverviewPassStopped, once stop is set. A part that
-// changed since it was found, and every reading error, come out as ReadPartWords gives them;
+// changed since it was found, and every reading error, come out as ReadPartRun gives them;
 // live then holds what was built before.
 void RunOverviewPass(TLiveOverview& live, const std::atomic<bool>& stop);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <limits>
 
 #include "adata/AdataFormat.h"
 #include "framework/LittleEndian.h"
@@ -62,8 +61,8 @@ void WidenColumns(const char* words, std::size_t rows, std::size_t period, std::
     const std::size_t lanes = period * ((LeastLanes + period - 1) / period);
     std::array<std::int16_t, MostScanChannels + LeastLanes> low;
     std::array<std::int16_t, MostScanChannels + LeastLanes> high;
-    std::fill_n(low.begin(), lanes, std::numeric_limits<std::int16_t>::max());
-    std::fill_n(high.begin(), lanes, std::numeric_limits<std::int16_t>::min());
+    std::fill_n(low.begin(), lanes, NoExtremes.Min);
+    std::fill_n(high.begin(), lanes, NoExtremes.Max);
     const auto widen = [&](const char* row, std::size_t width) {
         for (std::size_t lane = 0; lane < width; ++lane) {
             const auto code = adata::SignedCode(static_cast<std::uint16_t>(fw::GetLE32(row + lane * fw::WordSize)));

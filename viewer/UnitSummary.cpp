@@ -1,7 +1,6 @@
 #include "viewer/UnitSummary.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "adata/AdataPartIndex.h"
 #include "framework/LittleEndian.h"
@@ -19,8 +18,6 @@ constexpr std::size_t KeyCount = adata::ChannelCount * adata::RangeCodeCount;
 static_assert(adata::PackedChannelShift == KeyShift + 4 && adata::RangeCodeCount == 16,
               "the channel lies just above the range code");
 
-constexpr TMinMax NoSamples{std::numeric_limits<std::int16_t>::max(), std::numeric_limits<std::int16_t>::min()};
-
 // Each channel's block that is filling, the samples it still takes, and where it goes.
 class TOpenBlocks {
 public:
@@ -36,7 +33,7 @@ public:
             blocks[channel].resize(static_cast<std::size_t>(last - first + 1));
             next_[channel] = blocks[channel].data();
             end_[channel] = next_[channel] + blocks[channel].size();
-            open_[channel] = {NoSamples, static_cast<std::uint32_t>(SummaryBlock - before[channel] % SummaryBlock)};
+            open_[channel] = {NoExtremes, static_cast<std::uint32_t>(SummaryBlock - before[channel] % SummaryBlock)};
         }
     }
 
@@ -58,10 +55,8 @@ public:
     {
         for (std::size_t i = 0; i < count; ++i) {
             const adata::TPackedFields fields = adata::UnpackSample(fw::GetLE32(words + i * fw::WordSize));
-            const std::int16_t code = adata::SignedCode(fields.Sample);
             TOpen& open = open_[fields.Channel];
-            open.Extremes.Min = std::min(open.Extremes.Min, code);
-            open.Extremes.Max = std::max(open.Extremes.Max, code);
+            open.Extremes = Widened(open.Extremes, adata::SignedCode(fields.Sample));
             if (--open.Left == 0)
                 Close(fields.Channel);
         }
@@ -84,10 +79,10 @@ private:
     void Close(std::uint8_t channel)
     {
         *next_[channel]++ = open_[channel].Extremes;
-        open_[channel] = {NoSamples, SummaryBlock};
+        open_[channel] = {NoExtremes, SummaryBlock};
     }
 
-    std::array<TOpen, adata::ChannelCount> open_;
+    std::array<TOpen, adata::ChannelCount> open_{};
     std::array<TMinMax*, adata::ChannelCount> next_{};
     std::array<TMinMax*, adata::ChannelCount> end_{};
 };
@@ -105,7 +100,7 @@ void AddScanRows(TOpenBlocks& open, const char* words, std::size_t count, std::s
         std::size_t taken = rows - row;
         for (std::size_t column = 0; column < period; ++column)
             taken = std::min<std::size_t>(taken, open.Left(channels[column]));
-        std::fill_n(extremes.begin(), period, NoSamples);
+        std::fill_n(extremes.begin(), period, NoExtremes);
         WidenColumns(words + row * period * fw::WordSize, taken, period, {extremes.data(), period});
         for (std::size_t column = 0; column < period; ++column)
             open.Add(channels[column], extremes[column], static_cast<std::uint32_t>(taken));

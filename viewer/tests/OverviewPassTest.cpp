@@ -219,7 +219,7 @@ TEST(LiveOverview, WhatIsPublishedDuringThePassIsWhereTheSummaryBegins)
     }
 }
 
-TEST(OverviewPassStops, WhenAskedBetweenUnits)
+TEST(OverviewPassStops, WhenAskedBeforeTheFirstUnit)
 {
     const fw::testing::TempFolder folder;
     const std::string first = overviewtesting::WriteParts(folder, PartsOf({5000, 5000}, {0}));

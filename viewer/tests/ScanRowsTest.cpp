@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "adata/testing/AdataFiles.h"
-#include "framework/LittleEndian.h"
 
 namespace adataview {
 namespace {
@@ -59,19 +58,11 @@ std::vector<ShapeCase> ShapeCases()
     };
 }
 
-std::string WordsOf(const std::vector<Sample>& samples)
-{
-    std::string words(samples.size() * fw::WordSize, '\0');
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        fw::PutLE32(words.data() + i * fw::WordSize, adata::testfiles::PackedWord(samples[i]));
-    return words;
-}
-
 class ScanShape : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ScanShape, IsFoundWhereTheChannelsRepeat)
 {
-    const std::string words = WordsOf(GetParam().Words);
+    const std::string words = adata::testfiles::SampleBytes(GetParam().Words);
     const TScanShape shape = ScanShapeOf(words.data(), GetParam().Words.size());
     EXPECT_EQ(shape.Period, GetParam().Expected.Period);
     EXPECT_EQ(shape.SameRanges, GetParam().Expected.SameRanges);
@@ -91,7 +82,7 @@ TEST(WidenColumns, GivesEachColumnItsOwnExtremes)
             for (std::size_t i = 0; i < rows * period; ++i)
                 samples.push_back({static_cast<unsigned>(i % period), 1,
                                    static_cast<std::int32_t>((i * 7919 + period) % 65536) - 32768});
-            const std::string words = WordsOf(samples);
+            const std::string words = adata::testfiles::SampleBytes(samples);
             std::vector<TMinMax> extremes(period, TMinMax{100, -100});
             WidenColumns(words.data(), rows, period, extremes);
 
