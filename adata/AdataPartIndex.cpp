@@ -66,7 +66,7 @@ void TPartIndexBuilder::Add(const char* words, std::size_t count)
     }
 }
 
-void TPartIndexBuilder::AddCounted(const std::array<std::uint32_t, ChannelCount>& channelCounts, std::size_t count)
+void TPartIndexBuilder::AddCounted(const TChannelCounts& channelCounts, std::size_t count)
 {
     if (count == 0)
         return;

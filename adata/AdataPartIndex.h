@@ -15,6 +15,9 @@
 
 namespace adata {
 
+// Samples by channel over words that fit a count of 32 bits, such as those of a stride.
+using TChannelCounts = std::array<std::uint32_t, ChannelCount>;
+
 // Words between two marks: 256 KiB of a file, 4 bytes of index per channel present.
 inline constexpr std::uint64_t MarkStride = 65536;
 
@@ -68,7 +71,7 @@ public:
     void Add(const char* words, std::size_t count);
     // In place of count words that do not cross a mark (StrideLeft), already counted by
     // channel: a builder's work shared by threads that each count their own words.
-    void AddCounted(const std::array<std::uint32_t, ChannelCount>& channelCounts, std::size_t count);
+    void AddCounted(const TChannelCounts& channelCounts, std::size_t count);
     // The words that can be added before the next mark.
     std::size_t StrideLeft() const { return static_cast<std::size_t>(MarkStride - added_ % MarkStride); }
     // Once every word of the layout is added.
@@ -78,7 +81,7 @@ private:
     void Mark();
 
     TPartIndex index_;
-    std::array<std::uint32_t, ChannelCount> counts_{};
+    TChannelCounts counts_{};
     std::array<std::int32_t, ChannelCount> slots_{};  // each channel's place in index_.Channels, or -1
     std::uint64_t added_ = 0;
     std::uint64_t marks_ = 0;

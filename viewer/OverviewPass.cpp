@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "adata/AdataRecordingReads.h"
+#include "adata/PartUnits.h"
 #include "framework/LargeVector.h"
 #include "framework/LittleEndian.h"
 #include "viewer/UnitSummary.h"
@@ -17,57 +18,15 @@ namespace adataview {
 
 namespace {
 
-// The words one thread reads and works on at a time: 4 MiB of a part, from one of its marks,
-// so that the unit's counts fall in whole strides of the part's index. Small enough that its
-// words stay in the processor's last cache from the read to the unit's last step, large
-// enough that the threads seldom wait for each other's turns.
-constexpr std::uint64_t UnitWords = 16 * adata::MarkStride;
-
-// Threads that read and summarise units, one of them the caller's: reading at the page
-// cache's speed takes several, on a machine that others share.
-constexpr unsigned MostThreads = 4;
-
-// Words [First, Last) of a part; a part without words is a unit of none, so that its index
-// comes in its turn.
-struct TUnit {
-    std::size_t Part = 0;
-    std::uint64_t First = 0;
-    std::uint64_t Last = 0;
-};
-
-std::vector<TUnit> UnitsOf(const std::vector<adata::TPartLayout>& layouts)
-{
-    std::vector<TUnit> units;
-    for (std::size_t part = 0; part < layouts.size(); ++part) {
-        const std::uint64_t words = layouts[part].WordCount;
-        units.push_back({part, 0, std::min(words, UnitWords)});
-        for (std::uint64_t first = UnitWords; first < words; first += UnitWords)
-            units.push_back({part, first, std::min(words, first + UnitWords)});
-    }
-    return units;
-}
-
 // What the units, taken in order, build: the parts' indexes and the channels' summaries.
 class TStitch {
 public:
-    explicit TStitch(TLiveOverview& live) : live_(live) {}
+    explicit TStitch(TLiveOverview& live) : live_(live), indexes_(live.Layouts()) {}
 
-    void Take(const TUnit& unit, const TUnitSummary& summary)
+    void Take(const adata::TPartUnit& unit, const TUnitSummary& summary)
     {
-        if (!builder_ || builderPart_ != unit.Part) {
-            builder_.emplace(live_.Layouts()[unit.Part]);
-            builderPart_ = unit.Part;
-        }
-        const std::vector<TChannelCounts>& strides = summary.StrideCounts();
-        for (std::size_t stride = 0; stride < strides.size(); ++stride) {
-            const std::uint64_t first = unit.First + stride * adata::MarkStride;
-            builder_->AddCounted(strides[stride],
-                                 static_cast<std::size_t>(std::min(adata::MarkStride, unit.Last - first)));
-        }
-        if (unit.Last == live_.Layouts()[unit.Part].WordCount) {
-            live_.AddPart(builder_->Finish());
-            builder_.reset();
-        }
+        if (std::optional<adata::TPartIndex> index = indexes_.Take(unit, summary.StrideCounts()))
+            live_.AddPart(std::move(*index));
 
         for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel)
             if (summary.Counts()[channel] != 0)
@@ -132,8 +91,7 @@ private:
     }
 
     TLiveOverview& live_;
-    std::optional<adata::TPartIndexBuilder> builder_;
-    std::size_t builderPart_ = 0;
+    adata::TUnitIndexes indexes_;
     std::array<TMinMax, adata::ChannelCount> open_{};  // each channel's block not yet whole
     TChannelTotals counts_{};
     std::array<std::uint16_t, adata::ChannelCount> ranges_{};
@@ -147,16 +105,16 @@ public:
     TPass(TLiveOverview& live, const std::atomic<bool>& stop)
         : live_(live),
           stop_(stop),
-          units_(UnitsOf(live.Layouts())),
+          units_(adata::UnitsOf(live.Layouts())),
           stitch_(live)
     {
     }
 
     void Run()
     {
-        const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, MostThreads);
+        // One of the threads is the caller's.
         std::vector<std::thread> others;
-        for (unsigned i = 1; i < std::min<std::size_t>(threads, units_.size()); ++i) {
+        for (unsigned i = 1; i < adata::UnitThreads(units_.size()); ++i) {
             try {
                 others.emplace_back([this] { Work(); });
             } catch (const std::system_error&) {
@@ -181,7 +139,7 @@ private:
         for (std::size_t index = next_++; index < units_.size(); index = next_++) {
             try {
                 if (words.empty())
-                    words.resize(UnitWords * fw::WordSize);
+                    words.resize(adata::UnitWords * fw::WordSize);
                 if (!Take(index, words.data(), summary))
                     return;
             } catch (...) {
@@ -199,7 +157,7 @@ private:
     // False when a unit before it failed.
     bool Take(std::size_t index, char* words, TUnitSummary& summary)
     {
-        const TUnit& unit = units_[index];
+        const adata::TPartUnit& unit = units_[index];
         if (stop_.load(std::memory_order_relaxed) || failedUnit_.load(std::memory_order_relaxed) < index)
             throw EOverviewPassStopped();
         adata::ReadPartRun(live_.Recording(), unit.Part, live_.Layouts()[unit.Part], unit.First, unit.Last, words);
@@ -232,7 +190,7 @@ private:
 
     TLiveOverview& live_;
     const std::atomic<bool>& stop_;
-    const std::vector<TUnit> units_;
+    const std::vector<adata::TPartUnit> units_;
     TStitch stitch_;
     std::atomic<std::size_t> next_{0};
     std::mutex mutex_;  // over the counts before, the stitch, counted_, stitched_, failure_ and changes of failedUnit_

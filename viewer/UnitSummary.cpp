@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "adata/AdataPartIndex.h"
+#include "adata/StrideCounts.h"
 #include "framework/LittleEndian.h"
 #include "viewer/RecordingOverview.h"
 #include "viewer/ScanRows.h"
@@ -11,17 +11,10 @@ namespace adataview {
 
 namespace {
 
-// A word's channel and range code together, the key of one histogram that gives both the
-// channels' counts and the ranges they used.
-constexpr unsigned KeyShift = adata::PackedRangeShift;
-constexpr std::size_t KeyCount = adata::ChannelCount * adata::RangeCodeCount;
-static_assert(adata::PackedChannelShift == KeyShift + 4 && adata::RangeCodeCount == 16,
-              "the channel lies just above the range code");
-
 // Each channel's block that is filling, the samples it still takes, and where it goes.
 class TOpenBlocks {
 public:
-    TOpenBlocks(std::array<std::vector<TMinMax>, adata::ChannelCount>& blocks, const TChannelCounts& counts,
+    TOpenBlocks(std::array<std::vector<TMinMax>, adata::ChannelCount>& blocks, const adata::TChannelCounts& counts,
                 const TChannelTotals& before)
     {
         for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel) {
@@ -91,11 +84,11 @@ private:
 // where a block of any of the scan's channels is whole, then the words past the last row.
 void AddScanRows(TOpenBlocks& open, const char* words, std::size_t count, std::size_t period)
 {
-    std::array<std::uint8_t, MostScanChannels> channels;
+    std::array<std::uint8_t, adata::MostScanChannels> channels;
     for (std::size_t column = 0; column < period; ++column)
         channels[column] = adata::UnpackSample(fw::GetLE32(words + column * fw::WordSize)).Channel;
     const std::size_t rows = count / period;
-    std::array<TMinMax, MostScanChannels> extremes;
+    std::array<TMinMax, adata::MostScanChannels> extremes;
     for (std::size_t row = 0; row < rows;) {
         std::size_t taken = rows - row;
         for (std::size_t column = 0; column < period; ++column)
@@ -117,33 +110,15 @@ void TUnitSummary::Count(const char* words, std::size_t count)
     stridePeriods_.clear();
     counts_.fill(0);
     rangesUsed_.fill(0);
-    std::array<std::uint32_t, KeyCount> keys;
     for (std::size_t first = 0; first < count; first += adata::MarkStride) {
-        const std::size_t length = std::min<std::size_t>(count - first, adata::MarkStride);
-        const char* stride = words + first * fw::WordSize;
-        TChannelCounts& counts = strideCounts_.emplace_back();
-        const TScanShape scan = ScanShapeOf(stride, length);
-        const std::size_t period = scan.Period;
-        stridePeriods_.push_back(period);
-        if (period != 0 && scan.SameRanges) {
-            for (std::size_t column = 0; column < period; ++column) {
-                const adata::TPackedFields fields = adata::UnpackSample(fw::GetLE32(stride + column * fw::WordSize));
-                counts[fields.Channel] = static_cast<std::uint32_t>(length / period + (column < length % period));
-                rangesUsed_[fields.Channel] |= static_cast<std::uint16_t>(1u << fields.RangeCode);
-            }
-        } else {
-            keys.fill(0);
-            for (std::size_t i = 0; i < length; ++i)
-                ++keys[fw::GetLE32(stride + i * fw::WordSize) >> KeyShift];
-            for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel)
-                for (std::size_t range = 0; range < adata::RangeCodeCount; ++range)
-                    if (const std::uint32_t n = keys[channel * adata::RangeCodeCount + range]; n != 0) {
-                        counts[channel] += n;
-                        rangesUsed_[channel] |= static_cast<std::uint16_t>(1u << range);
-                    }
+        const adata::TStrideCounts stride =
+            adata::CountStride(words + first * fw::WordSize, std::min<std::size_t>(count - first, adata::MarkStride));
+        strideCounts_.push_back(stride.Counts);
+        stridePeriods_.push_back(stride.Period);
+        for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel) {
+            counts_[channel] += stride.Counts[channel];
+            rangesUsed_[channel] |= stride.RangesUsed[channel];
         }
-        for (std::size_t channel = 0; channel < adata::ChannelCount; ++channel)
-            counts_[channel] += counts[channel];
     }
 }
 

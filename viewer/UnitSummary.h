@@ -2,9 +2,10 @@
 // What one unit of a part's words (a run of whole strides of its index) adds to a recording's
 // overview, worked out on its own thread in two steps over the unit's words while they are in
 // the processor's cache. Count: each stride's samples by channel, the ranges each channel
-// used, and whether the stride's words follow one scan order (ScanRows.h). Summarise, once the channels' counts before
-// the unit are known: each channel's min/max over the summary blocks the unit touches, aligned to the channel's count,
-// so that the units, joined in order, give blocks of SummaryBlock samples across the parts. No Qt.
+// used, and whether the stride's words follow one scan order (adata/StrideCounts.h).
+// Summarise, once the channels' counts before the unit are known: each channel's min/max over
+// the summary blocks the unit touches, aligned to the channel's count, so that the units,
+// joined in order, give blocks of SummaryBlock samples across the parts. No Qt.
 
 #include <array>
 #include <cstddef>
@@ -12,11 +13,11 @@
 #include <vector>
 
 #include "adata/AdataFormat.h"
+#include "adata/AdataPartIndex.h"
 #include "viewer/MinMaxPyramid.h"
 
 namespace adataview {
 
-using TChannelCounts = std::array<std::uint32_t, adata::ChannelCount>;
 using TChannelTotals = std::array<std::uint64_t, adata::ChannelCount>;
 
 class TUnitSummary {
@@ -27,8 +28,8 @@ public:
     // The same words again; before: each channel's samples in the recording before the unit.
     void Summarise(const char* words, std::size_t count, const TChannelTotals& before);
 
-    const std::vector<TChannelCounts>& StrideCounts() const { return strideCounts_; }
-    const TChannelCounts& Counts() const { return counts_; }
+    const std::vector<adata::TChannelCounts>& StrideCounts() const { return strideCounts_; }
+    const adata::TChannelCounts& Counts() const { return counts_; }
     // Bit r set where the channel has a sample on range code r.
     const std::array<std::uint16_t, adata::ChannelCount>& RangesUsed() const { return rangesUsed_; }
     // The channel's blocks from the one that holds its first sample in the unit to the one
@@ -36,9 +37,9 @@ public:
     const std::vector<TMinMax>& Blocks(std::uint8_t channel) const { return blocks_[channel]; }
 
 private:
-    std::vector<TChannelCounts> strideCounts_;
-    std::vector<std::size_t> stridePeriods_;  // of each stride's scan (ScanRows.h), 0 for none
-    TChannelCounts counts_{};
+    std::vector<adata::TChannelCounts> strideCounts_;
+    std::vector<std::size_t> stridePeriods_;  // of each stride's scan (adata/ScanShape.h), 0 for none
+    adata::TChannelCounts counts_{};
     std::array<std::uint16_t, adata::ChannelCount> rangesUsed_{};
     std::array<std::vector<TMinMax>, adata::ChannelCount> blocks_;
 };
