@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "adata/AdataColumns.h"
+#include "adata/PartIndexPass.h"
 #include "adata/RecordingCache.h"
 #include "container/DIFFChunk.h"
 #include "framework/LargeVector.h"
@@ -123,20 +124,7 @@ TIndexedRecording IndexRecording(const std::string& fileName, const TBetweenPiec
         indexed.Parts = std::move(*cached);
         return indexed;
     }
-    for (std::size_t index = 0; index < recording.PartFileNames.size(); ++index)
-        ReadPartFile(recording, index, [&](fw::TFileStream& file) {
-            const TPartLayout layout = ReadLayout(file, recording.PartFileNames[index]);
-            TPartIndexBuilder builder(layout);
-            fw::TLargeVector<char> piece;
-            ReadWords(
-                file, layout, 0, layout.WordCount, piece,
-                [&](const char* words, std::size_t count) {
-                    builder.Add(words, count);
-                    return true;
-                },
-                betweenPieces);
-            indexed.Parts.push_back(builder.Finish());
-        });
+    indexed.Parts = IndexParts(recording, betweenPieces);
     StoreCachedPartIndexes(recording, indexed.Parts);
     return indexed;
 }

@@ -19,8 +19,8 @@
 
 namespace adata {
 
-// Called before each piece of a long read, on the reading thread; an exception it throws ends
-// the read (a user's interruption).
+// Called before each piece of a long read, on the thread that called the read; an exception it
+// throws ends the read (a user's interruption).
 using TBetweenPieces = std::function<void()>;
 
 // Hands out the words in pieces, each count words in the file's byte order, for as long as it
@@ -56,8 +56,9 @@ struct TIndexedRecording {
     std::uint64_t ChannelLength(std::uint8_t channel) const;
 };
 
-// FindRecording(fileName), each part's index built in one pass over its words, or taken from
-// the readers' cache (RecordingCache.h) when these very parts were indexed before.
+// FindRecording(fileName), each part's index built in one pass over its words on several
+// threads (PartIndexPass.h), or taken from the readers' cache (RecordingCache.h) when these
+// very parts were indexed before.
 TIndexedRecording IndexRecording(const std::string& fileName, const TBetweenPieces& betweenPieces);
 
 // The channel's samples first to last (exclusive; last at most its length), numbered across the
