@@ -125,6 +125,7 @@ private:
     {
         const TPartUnit& unit = units_[index];
         slot.StrideCounts.clear();
+        slot.Failure = nullptr;
         try {
             ReadPartRun(recording_, unit.Part, layouts_[unit.Part], unit.First, unit.Last, words);
             const auto count = static_cast<std::size_t>(unit.Last - unit.First);
