@@ -42,22 +42,6 @@ std::uint64_t WordsHolding(const adata::TPartIndex& part, const adata::TChannelM
 
 }  // namespace
 
-adata::TIndexedRecording IndexParts(const adata::TRecording& recording)
-{
-    adata::TIndexedRecording indexed{recording, {}};
-    const std::vector<adata::TPartLayout> layouts = adata::ReadPartLayouts(recording);
-    for (std::size_t index = 0; index < layouts.size(); ++index) {
-        adata::TPartIndexBuilder builder(layouts[index]);
-        const auto add = [&builder](const char* words, std::size_t count) {
-            builder.Add(words, count);
-            return true;
-        };
-        adata::ReadPartWords(recording, index, layouts[index], 0, layouts[index].WordCount, add, {});
-        indexed.Parts.push_back(builder.Finish());
-    }
-    return indexed;
-}
-
 void ReadSampleBlocks(const adata::TIndexedRecording& recording, const TChannelSet& channels, std::size_t blockRows,
                       const std::function<void(const TSampleBlock&)>& onBlock)
 {

@@ -26,9 +26,6 @@ struct TSampleBlock {
     std::vector<std::vector<std::uint8_t>> RangeCodes;
 };
 
-// The recording's parts indexed in one pass each.
-adata::TIndexedRecording IndexParts(const adata::TRecording& recording);
-
 // Hands the rows 0 to the longest chosen channel's length to onBlock, blockRows at a time.
 void ReadSampleBlocks(const adata::TIndexedRecording& recording, const TChannelSet& channels, std::size_t blockRows,
                       const std::function<void(const TSampleBlock&)>& onBlock);

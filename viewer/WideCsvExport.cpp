@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "adata/PartIndexPass.h"
 #include "viewer/CsvRowWriter.h"
 #include "viewer/ExportOutput.h"
 #include "viewer/ExportVolts.h"
@@ -54,7 +55,7 @@ TChannelSet ExportWideCsv(const adata::TRecording& recording, const std::string&
     TChannelSet present;
     std::uint64_t rows = 0;
     WriteExportOutput(outputFileName, adata::PartIdentities(recording), [&](fw::TStream& output) {
-        const adata::TIndexedRecording indexed = IndexParts(recording);
+        const adata::TIndexedRecording indexed{recording, adata::IndexParts(recording, {})};
         std::vector<std::uint8_t> columns;
         for (const std::uint8_t channel : indexed.Channels()) {
             present.set(channel);

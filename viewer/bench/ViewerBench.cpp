@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -97,23 +98,29 @@ std::unique_ptr<TOverviewDocument> OpenRecording(const char* firstPart)
     return std::make_unique<TOverviewDocument>(adata::FindRecording(firstPart), firstPart);
 }
 
-// From the window's opening of the recording to its first picture of what has been read.
-void BM_RecordingFirstPicture(benchmark::State& state)
+// From the window's opening of the recording until shown says there is a picture to paint,
+// to the painted picture.
+void OpeningToPicture(benchmark::State& state, const char* firstPart,
+                      const std::function<bool(const TOverviewDocument&)>& shown)
 {
-    const char* firstPart = RecordingName(state);
-    if (firstPart == nullptr)
-        return;
     QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         auto document = OpenRecording(firstPart);
         document->StartPass();
-        while (!document->Refresh() || document->LaneCount() == 0)
+        while (!document->Refresh() || !shown(*document))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         PaintWaveforms(image, *document, {FitAll(document->SampleNumberEnd()), false});
         state.PauseTiming();
         document.reset();  // the pass stopped
         state.ResumeTiming();
     }
+}
+
+// The first picture of what has been read.
+void BM_RecordingFirstPicture(benchmark::State& state)
+{
+    if (const char* firstPart = RecordingName(state))
+        OpeningToPicture(state, firstPart, [](const TOverviewDocument& document) { return document.LaneCount() != 0; });
 }
 BENCHMARK(BM_RecordingFirstPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -129,27 +136,14 @@ void BM_RecordingOverview(benchmark::State& state)
 BENCHMARK(BM_RecordingOverview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A second opening, with the overview the first kept in the readers' cache (where the
-// environment leaves it on): from the window's opening of the recording to its first picture
-// of the whole.
+// environment leaves it on): the first picture of the whole.
 void BM_RecordingSecondOpening(benchmark::State& state)
 {
     const char* firstPart = RecordingName(state);
     if (firstPart == nullptr)
         return;
     OpenRecording(firstPart)->RunPass();
-    QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        auto document = OpenRecording(firstPart);
-        document->StartPass();
-        while (!document->State().Complete) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            document->Refresh();
-        }
-        PaintWaveforms(image, *document, {FitAll(document->SampleNumberEnd()), false});
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
+    OpeningToPicture(state, firstPart, [](const TOverviewDocument& document) { return document.State().Complete; });
 }
 BENCHMARK(BM_RecordingSecondOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 

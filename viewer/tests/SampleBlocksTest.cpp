@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "adata/PartIndexPass.h"
 #include "adata/testing/AdataFiles.h"
 #include "framework/testing/TempFolder.h"
 #include "viewer/tests/RecordingFiles.h"
@@ -44,7 +45,9 @@ protected:
             }
             parts.push_back(testfiles::AdataChunk(testfiles::SampleBytes(samples), "$1"));
         }
-        recording_ = IndexParts(adata::FindRecording(recordingfiles::WriteRecording(folder_, "log.adata", parts)[1]));
+        const adata::TRecording recording =
+            adata::FindRecording(recordingfiles::WriteRecording(folder_, "log.adata", parts)[1]);
+        recording_ = {recording, adata::IndexParts(recording, {})};
     }
 
     // The columns put together from every block.
