@@ -68,8 +68,16 @@ stop() {
   program=
 }
 
+# xdotool's search dies of an X error when a window it has listed is gone before it asks for its
+# attributes, as wine's short-lived windows of a program's start often are: so it is asked again.
 window() {
-  timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+  local id=
+  for ((tries = 0; tries < 600; tries++)); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -z "$id" ] || break
+    sleep 0.1
+  done
+  echo "$id"
 }
 
 focused_window() {
