@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "adata/AdataTagCheck.h"
+#include "adata/ChunkLoad.h"
 #include "adata/ScanCountText.h"
 #include "framework/LittleEndian.h"
 #include "framework/SecondThread.h"
@@ -107,13 +108,13 @@ void PlaceByChannel(const char* words, std::size_t first, std::size_t last, cons
     stages.FlushAll();
 }
 
-// The file's chunk, loaded as the file loads of the chunk reader do, once its first word is
-// an ADATA chunk's.
+// The file's chunk, loaded with the checks of the chunk reader's file load, once its first
+// word is an ADATA chunk's.
 std::unique_ptr<diffchunks::TDIFFChunk> LoadAdataChunk(const std::string& fileName)
 {
     fw::TFileStream file(fileName, fw::TFileMode::OpenReadShareDenyNone);
     RequireAdataTag(file, fileName);
-    return diffchunks::TDIFFChunk::CreateFromStream(file);
+    return LoadChunkReadingDataOnce(file);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "adata/AdataSplit.h"
 #include "adata/AdataTagCheck.h"
+#include "adata/ChunkLoad.h"
 #include "container/DIFFChunk.h"
 #include "container/DIFFErrors.h"
 #include "framework/Exception.h"
@@ -177,8 +178,7 @@ Columns LoadPart(const TRecording& recording, std::size_t index,
                  Columns (*read)(const diffchunks::TDIFFChunk&, std::string_view))
 {
     std::unique_ptr<diffchunks::TDIFFChunk> chunk;
-    ReadPartFile(recording, index,
-                 [&](fw::TFileStream& file) { chunk = diffchunks::TDIFFChunk::CreateFromStream(file); });
+    ReadPartFile(recording, index, [&](fw::TFileStream& file) { chunk = LoadChunkReadingDataOnce(file); });
     return read(*chunk, recording.PartFileNames[index]);
 }
 
