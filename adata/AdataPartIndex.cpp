@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "adata/StrideCounts.h"
 #include "framework/LittleEndian.h"
 
 namespace adata {
@@ -55,10 +54,15 @@ void TPartIndexBuilder::Mark()
 void TPartIndexBuilder::Add(const char* words, std::size_t count)
 {
     while (count != 0) {
+        if (added_ % MarkStride == 0)
+            Mark();
         const std::size_t piece = std::min(count, StrideLeft());
-        AddCounted(CountStride(words, piece).Counts, piece);
+        std::uint32_t* const counts = counts_.data();
+        for (std::size_t i = 0; i < piece; ++i)
+            ++counts[UnpackSample(fw::GetLE32(words + i * fw::WordSize)).Channel];
         words += piece * fw::WordSize;
         count -= piece;
+        added_ += piece;
     }
 }
 

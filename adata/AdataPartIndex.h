@@ -67,7 +67,8 @@ struct TPartIndex {
 class TPartIndexBuilder {
 public:
     explicit TPartIndexBuilder(const TPartLayout& layout);
-    // Words in the file's byte order (little-endian), count of them.
+    // Words in the file's byte order (little-endian), count of them, counted one by one: the
+    // plain count that the index pass's stride counter is checked against.
     void Add(const char* words, std::size_t count);
     // In place of count words that do not cross a mark (StrideLeft), already counted by
     // channel: a builder's work shared by threads that each count their own words.
